@@ -191,9 +191,9 @@ QString TMprisPlayer::trackId() const
     if (title.isEmpty() && seconds <= 0)
         return kNoTrack;
     // A track id must be an object path: the song's file and texts hashed into one.
-    const size_t id = qHash(QStringList {snapshot_.Text(TCommandRecord::kSongFile), title,
-                                         snapshot_.Text(TCommandRecord::kSongArtist),
-                                         snapshot_.Text(TCommandRecord::kAlbumName), QString::number(seconds)});
+    const size_t id = qHash(QStringList {
+        snapshot_.Text(TCommandRecord::kSongFile), title, snapshot_.Text(TCommandRecord::kSongArtist),
+        snapshot_.Text(TCommandRecord::kAlbumName), QString::number(seconds)});
     return QStringLiteral("/org/zorvane/song/s") + QString::number(id);
 }
 
@@ -204,9 +204,11 @@ QVariantMap TMprisPlayer::Metadata() const
     if (id == kNoTrack)
         return metadata;
     metadata.insert(QStringLiteral("xesam:title"), snapshot_.Text(TCommandRecord::kSongTitle));
-    metadata.insert(QStringLiteral("xesam:artist"), QStringList {snapshot_.Text(TCommandRecord::kSongArtist)});
+    metadata.insert(QStringLiteral("xesam:artist"),
+                    QStringList {snapshot_.Text(TCommandRecord::kSongArtist)});
     metadata.insert(QStringLiteral("xesam:album"), snapshot_.Text(TCommandRecord::kAlbumName));
-    metadata.insert(QStringLiteral("mpris:length"), qlonglong(snapshot_.Int32(TCommandRecord::kSongLength)) * 1000000);
+    metadata.insert(QStringLiteral("mpris:length"),
+                    qlonglong(snapshot_.Int32(TCommandRecord::kSongLength)) * 1000000);
     if (const int track = snapshot_.Int32(TCommandRecord::kTrackNumber); track > 0)
         metadata.insert(QStringLiteral("xesam:trackNumber"), track);
     if (const QString url = fileUrl(snapshot_.Text(TCommandRecord::kSongFile)); !url.isEmpty())
@@ -240,8 +242,8 @@ win::LRESULT TMprisPlayer::clientProc(win::UINT msg, win::WPARAM, win::LPARAM lP
     announce(changed);
     if (seekAsked_ && bus_) {
         seekAsked_ = false;
-        QDBusMessage seeked
-            = QDBusMessage::createSignal(QString::fromLatin1(kObjectPath), kPlayerInterface, QStringLiteral("Seeked"));
+        QDBusMessage seeked = QDBusMessage::createSignal(QString::fromLatin1(kObjectPath), kPlayerInterface,
+                                                         QStringLiteral("Seeked"));
         seeked << Position();
         bus_->send(seeked);
     }

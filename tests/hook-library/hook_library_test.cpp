@@ -221,14 +221,15 @@ TEST_F(HookLibraryOnBus, MetadataNamesTheSongsFileCoverAndTrackNumber)
     const QString metadata = property(QStringLiteral("Metadata"));
     // Each entry as dbus-send prints it: its key, then its value's type and value.
     const auto entry = [&](const char* key, const char* value) {
-        return QRegularExpression(QStringLiteral("\"%1\"\\s+variant\\s+%2")
-                                      .arg(QString::fromLatin1(key),
-                                           QRegularExpression::escape(QString::fromLatin1(value))));
+        return QRegularExpression(
+            QStringLiteral("\"%1\"\\s+variant\\s+%2")
+                .arg(QString::fromLatin1(key), QRegularExpression::escape(QString::fromLatin1(value))));
     };
     EXPECT_TRUE(metadata.contains(entry("xesam:trackNumber", "int32 2"))) << metadata.toStdString();
-    EXPECT_TRUE(metadata.contains(
-        entry("xesam:url", "string \"file:///music/Kind%20of%20Blue/02%20Freddie.flac\"")));
-    EXPECT_TRUE(metadata.contains(entry("mpris:artUrl", "string \"file:///music/Kind%20of%20Blue/folder.jpg\"")));
+    EXPECT_TRUE(
+        metadata.contains(entry("xesam:url", "string \"file:///music/Kind%20of%20Blue/02%20Freddie.flac\"")));
+    EXPECT_TRUE(
+        metadata.contains(entry("mpris:artUrl", "string \"file:///music/Kind%20of%20Blue/folder.jpg\"")));
 
     // Without a cover there is no art address, and a track number 0 is none.
     record.SetText(TCommandRecord::kCoverFile, QString());
@@ -273,8 +274,8 @@ TEST_F(HookLibraryOnBus, SeeksArePostedToTheWindow)
     ASSERT_GE(at, 0) << metadata.toStdString();
     const QString trackId = metadata.mid(at, metadata.indexOf(QLatin1Char('"'), at) - at);
     const auto to = [&](const QString& id, const char* position) {
-        return QStringList {dest, path, player + QStringLiteral("SetPosition"), QStringLiteral("objpath:") + id,
-                            QString::fromLatin1(position)};
+        return QStringList {dest, path, player + QStringLiteral("SetPosition"),
+                            QStringLiteral("objpath:") + id, QString::fromLatin1(position)};
     };
     seek(to(trackId, "int64:120500000"));
     EXPECT_EQ(seeks, (std::vector<std::pair<int, win::LPARAM>> {{kHookSeekTo, 120500}}));

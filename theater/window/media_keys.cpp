@@ -111,7 +111,8 @@ void TMediaKeys::HookSeek(int kind, std::int64_t ms)
     const int length = host_.SongLengthSeconds();
     if (!host_.TheaterStarted() || length <= 0)
         return;
-    const std::int64_t target = kind == kHookSeekTo ? ms : host_.SongPositionSeconds() * std::int64_t(1000) + ms;
+    const std::int64_t target
+        = kind == kHookSeekTo ? ms : host_.SongPositionSeconds() * std::int64_t(1000) + ms;
     if (target >= length * std::int64_t(1000)) {
         if (kind == kHookSeekBy && Enabled(kNext))
             host_.HandleCommand(8, 0);

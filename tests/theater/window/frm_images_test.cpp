@@ -674,7 +674,8 @@ TEST_F(FrmImagesPictureTest, TheDesktopsPlayerReportsWhatPlaysAndSeeksPausesAndR
         return !hook.Bus().Send(all + arguments).isNull();
     };
     const auto near = [&](double from, double to) {
-        return pumpUntil([&] { return deck.GetPositionExact() >= from && deck.GetPositionExact() <= to; }, 30000);
+        return pumpUntil([&] { return deck.GetPositionExact() >= from && deck.GetPositionExact() <= to; },
+                         30000);
     };
     // SetPosition names the song by the track id the metadata gives.
     const QString metadata = hook.Property(QStringLiteral("Metadata"));
