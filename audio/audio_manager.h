@@ -87,6 +87,8 @@ public:
     // play-state reports go on.
     void DropSuspendedPlayback();
     void FadeOutCurrent(int fadeMs);
+    // Resumes the current deck, its volume sliding up over fadeMs; a deck that still plays (its
+    // pause fading out) only slides back up, from where it is.
     void ResumeWithFadeIn(int fadeMs);
     void StartScan(bool forward);
     void StopScan();

@@ -383,8 +383,15 @@ void TAudioManager::FadeOutCurrent(int fadeMs)
 void TAudioManager::ResumeWithFadeIn(int fadeMs)
 {
     const int current = GetCurrentDeckIndex();
-    if (GetDeckByIndex(current) == nullptr)
+    TAudioDevice* d = GetDeckByIndex(current);
+    if (d == nullptr)
         return;
+    // A deck that still plays (a pause fading out, or no pause at all) comes back up where it
+    // is: opening its file again would start the song over from its beginning.
+    if (d->GetState() == TAudioDevice::kPlaying && !UsesExternalPlayer()) {
+        d->SlideVolume(muted_.load() ? 0 : fadeMs, GetDeckVolume());
+        return;
+    }
     if (UsesExternalPlayer()) {
         SendExternalPlayerCommand(gPlaybackManager->Program, QStringLiteral("/PLAY"));
         StartDeck(current, false);

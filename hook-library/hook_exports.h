@@ -26,8 +26,10 @@ void RemoveHook(void);
 
 /* Switches one application command on (enabled not 0) or off: next 11, previous 12, stop 13,
  * play/pause 14, play 46, pause 47 (the volume commands 8 to 10 are accepted and have no
- * player call). CanGoNext, CanGoPrevious, CanPlay and CanPause follow 11, 12, 46 and 47; a call
- * of a command that is off does nothing. Every command starts off. */
+ * player call). CanGoNext, CanGoPrevious and CanPlay follow 11, 12 and 46, CanPause follows 47
+ * while a song plays; a call of a command that is off does nothing. Every command starts off.
+ * Seeks need no switch: they go to the window as the seek message of
+ * foundation/process/hook_seek.h while a song is in play. */
 void ActivateHandler(int command, int enabled);
 
 #ifdef __cplusplus

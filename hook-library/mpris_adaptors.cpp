@@ -54,7 +54,12 @@ bool TMprisPlayerAdaptor::CanPlay() const
 
 bool TMprisPlayerAdaptor::CanPause() const
 {
-    return player_->Enabled(TMprisPlayer::kPause);
+    return player_->CanPause();
+}
+
+bool TMprisPlayerAdaptor::CanSeek() const
+{
+    return player_->CanSeek();
 }
 
 void TMprisPlayerAdaptor::Next()
@@ -85,4 +90,14 @@ void TMprisPlayerAdaptor::Stop()
 void TMprisPlayerAdaptor::Play()
 {
     player_->Call(TMprisPlayer::kPlay);
+}
+
+void TMprisPlayerAdaptor::Seek(qlonglong offset)
+{
+    player_->SeekBy(offset);
+}
+
+void TMprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong position)
+{
+    player_->SeekTo(trackId.path(), position);
 }

@@ -3,9 +3,9 @@
 // The two interfaces of the desktop's media-player protocol (MPRIS2) over a TMprisPlayer: the
 // application ("org.mpris.MediaPlayer2": no raise, no quit, no track list) and the player
 // ("org.mpris.MediaPlayer2.Player"). The player's calls go to TMprisPlayer::Call with their
-// application command; its properties are read from the player. There is no seeking and no
-// playing of outside addresses: CanSeek is false, and Seek, SetPosition and OpenUri do nothing,
-// as the protocol asks of a player that cannot. Main thread only.
+// application command, Seek and SetPosition to its seeks; its properties are read from the
+// player. There is no playing of outside addresses: OpenUri does nothing, as the protocol asks
+// of a player that cannot. Main thread only.
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusObjectPath>
@@ -66,7 +66,7 @@ public:
     bool CanGoPrevious() const;
     bool CanPlay() const;
     bool CanPause() const;
-    bool CanSeek() const { return false; }
+    bool CanSeek() const;
     bool CanControl() const { return true; }
 
 public Q_SLOTS:
@@ -76,8 +76,8 @@ public Q_SLOTS:
     void PlayPause();
     void Stop();
     void Play();
-    void Seek(qlonglong) {}
-    void SetPosition(const QDBusObjectPath&, qlonglong) {}
+    void Seek(qlonglong offset);
+    void SetPosition(const QDBusObjectPath& trackId, qlonglong position);
     void OpenUri(const QString&) {}
 
 Q_SIGNALS:

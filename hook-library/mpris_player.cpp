@@ -1,5 +1,6 @@
 #include "hook-library/mpris_player.h"
 
+#include "foundation/process/hook_seek.h"
 #include "hook-library/mpris_adaptors.h"
 #include "platform/win/messages.h"
 #include "platform/win/registered_messages.h"
@@ -9,11 +10,13 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QStringList>
+#include <QUrl>
 
 namespace {
 
 const QString kConnectionName = QStringLiteral("zorvane-hook");
 const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
+const QString kNoTrack = QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
 
 // The Can* flag a command's switch decides, empty for none.
 QString flagOf(int command)
@@ -30,6 +33,12 @@ QString flagOf(int command)
     default:
         return {};
     }
+}
+
+// A file as the protocol's URLs name it; empty for no file.
+QString fileUrl(const QString& path)
+{
+    return path.isEmpty() ? QString() : QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
 }
 
 bool isSwitch(int command)
@@ -117,7 +126,7 @@ void TMprisPlayer::Activate(int command, bool enabled)
         return;
     enabled_[command] = enabled;
     if (const QString flag = flagOf(command); !flag.isEmpty())
-        announce({{flag, enabled}});
+        announce({{flag, command == kPause ? CanPause() : enabled}});
 }
 
 bool TMprisPlayer::Enabled(int command) const
@@ -134,6 +143,28 @@ void TMprisPlayer::Call(int command)
     win::PostMessage(window_, win::WM_APPCOMMAND, window_, win::LPARAM(command) << 16);
 }
 
+void TMprisPlayer::SeekBy(qlonglong offsetUs)
+{
+    if (CanSeek())
+        postSeek(kHookSeekBy, offsetUs / 1000);
+}
+
+void TMprisPlayer::SeekTo(const QString& trackId, qlonglong positionUs)
+{
+    const qlonglong lengthUs = qlonglong(snapshot_.Int32(TCommandRecord::kSongLength)) * 1000000;
+    if (CanSeek() && trackId == this->trackId() && positionUs >= 0 && positionUs <= lengthUs)
+        postSeek(kHookSeekTo, positionUs / 1000);
+}
+
+void TMprisPlayer::postSeek(int kind, qlonglong ms)
+{
+    if (!window_)
+        return;
+    seekAsked_ = true;
+    win::PostMessage(window_, win::RegisterWindowMessage(QString::fromLatin1(kHookSeekMessage)),
+                     win::WPARAM(kind), win::LPARAM(ms));
+}
+
 QString TMprisPlayer::PlaybackStatus() const
 {
     if (snapshot_.Byte(TCommandRecord::kPlaying))
@@ -143,25 +174,48 @@ QString TMprisPlayer::PlaybackStatus() const
     return song ? QStringLiteral("Paused") : QStringLiteral("Stopped");
 }
 
-QVariantMap TMprisPlayer::Metadata() const
+bool TMprisPlayer::CanPause() const
+{
+    return Enabled(kPause) && snapshot_.Byte(TCommandRecord::kPlaying);
+}
+
+bool TMprisPlayer::CanSeek() const
+{
+    return PlaybackStatus() != QStringLiteral("Stopped") && snapshot_.Int32(TCommandRecord::kSongLength) > 0;
+}
+
+QString TMprisPlayer::trackId() const
 {
     const QString title = snapshot_.Text(TCommandRecord::kSongTitle);
-    const QString artist = snapshot_.Text(TCommandRecord::kSongArtist);
-    const QString album = snapshot_.Text(TCommandRecord::kAlbumName);
     const qlonglong seconds = snapshot_.Int32(TCommandRecord::kSongLength);
     if (title.isEmpty() && seconds <= 0)
-        return {{QStringLiteral("mpris:trackid"),
-                 QVariant::fromValue(
-                     QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack")))}};
-    // A track id must be an object path: the song's texts hashed into one.
-    const size_t id = qHash(QStringList {title, artist, album, QString::number(seconds)});
-    return {
-        {QStringLiteral("mpris:trackid"),
-         QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/zorvane/song/s") + QString::number(id)))},
-        {QStringLiteral("xesam:title"), title},
-        {QStringLiteral("xesam:artist"), QStringList {artist}},
-        {QStringLiteral("xesam:album"), album},
-        {QStringLiteral("mpris:length"), seconds * 1000000}};
+        return kNoTrack;
+    // A track id must be an object path: the song's file and texts hashed into one.
+    const size_t id = qHash(QStringList {
+        snapshot_.Text(TCommandRecord::kSongFile), title, snapshot_.Text(TCommandRecord::kSongArtist),
+        snapshot_.Text(TCommandRecord::kAlbumName), QString::number(seconds)});
+    return QStringLiteral("/org/zorvane/song/s") + QString::number(id);
+}
+
+QVariantMap TMprisPlayer::Metadata() const
+{
+    const QString id = trackId();
+    QVariantMap metadata {{QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(id))}};
+    if (id == kNoTrack)
+        return metadata;
+    metadata.insert(QStringLiteral("xesam:title"), snapshot_.Text(TCommandRecord::kSongTitle));
+    metadata.insert(QStringLiteral("xesam:artist"),
+                    QStringList {snapshot_.Text(TCommandRecord::kSongArtist)});
+    metadata.insert(QStringLiteral("xesam:album"), snapshot_.Text(TCommandRecord::kAlbumName));
+    metadata.insert(QStringLiteral("mpris:length"),
+                    qlonglong(snapshot_.Int32(TCommandRecord::kSongLength)) * 1000000);
+    if (const int track = snapshot_.Int32(TCommandRecord::kTrackNumber); track > 0)
+        metadata.insert(QStringLiteral("xesam:trackNumber"), track);
+    if (const QString url = fileUrl(snapshot_.Text(TCommandRecord::kSongFile)); !url.isEmpty())
+        metadata.insert(QStringLiteral("xesam:url"), url);
+    if (const QString art = fileUrl(snapshot_.Text(TCommandRecord::kCoverFile)); !art.isEmpty())
+        metadata.insert(QStringLiteral("mpris:artUrl"), art);
+    return metadata;
 }
 
 double TMprisPlayer::Volume() const
@@ -186,6 +240,13 @@ win::LRESULT TMprisPlayer::clientProc(win::UINT msg, win::WPARAM, win::LPARAM lP
     for (auto it = changed.begin(); it != changed.end();)
         it = before.value(it.key()) == it.value() ? changed.erase(it) : std::next(it);
     announce(changed);
+    if (seekAsked_ && bus_) {
+        seekAsked_ = false;
+        QDBusMessage seeked = QDBusMessage::createSignal(QString::fromLatin1(kObjectPath), kPlayerInterface,
+                                                         QStringLiteral("Seeked"));
+        seeked << Position();
+        bus_->send(seeked);
+    }
     return 0;
 }
 
@@ -193,7 +254,9 @@ QVariantMap TMprisPlayer::watched() const
 {
     return {{QStringLiteral("PlaybackStatus"), PlaybackStatus()},
             {QStringLiteral("Metadata"), Metadata()},
-            {QStringLiteral("Volume"), Volume()}};
+            {QStringLiteral("Volume"), Volume()},
+            {QStringLiteral("CanPause"), CanPause()},
+            {QStringLiteral("CanSeek"), CanSeek()}};
 }
 
 void TMprisPlayer::announce(const QVariantMap& changed)

@@ -8,8 +8,10 @@
 // it takes from here) and the theater's now-playing snapshot, which the player receives as a
 // client window of its own (joined with "Zorvane-ClientAdd"). A player call whose command is
 // switched on is posted to the theater's window as WM_APPCOMMAND; the window takes it as it
-// takes a media key. What the desktop reads (PlaybackStatus, Metadata, the Can* flags) is
-// announced with PropertiesChanged when it changes. Main thread only.
+// takes a media key. A seek is posted as the theater's seek message (foundation/process/
+// hook_seek.h), and the Seeked signal follows with the first snapshot after it. What the
+// desktop reads (PlaybackStatus, Metadata, the Can* flags) is announced with PropertiesChanged
+// when it changes. Main thread only.
 
 #include "foundation/process/command_record.h"
 #include "platform/win/win_types.h"
@@ -54,22 +56,37 @@ public:
     bool Enabled(int command) const;
     // A player call: posts the command to the window when it is switched on.
     void Call(int command);
+    // Seek: by an offset (microseconds, may be negative) from the position; nothing while
+    // CanSeek is false.
+    void SeekBy(qlonglong offsetUs);
+    // SetPosition: to a position (microseconds) of the song whose track id is given; nothing
+    // for another song's id or a position outside the song, as the protocol asks.
+    void SeekTo(const QString& trackId, qlonglong positionUs);
 
-    // What the adaptors report, from the last snapshot.
+    // What the adaptors report, from the last snapshot. "Playing" while a deck plays,
+    // "Paused" while a song is in play and none plays, else "Stopped".
     QString PlaybackStatus() const;
     QVariantMap Metadata() const;
     double Volume() const;
     qlonglong Position() const;
+    // A pause has something to pause: its switch is on and a song plays.
+    bool CanPause() const;
+    // A song is in play (playing or paused) and has a length.
+    bool CanSeek() const;
 
 private:
     win::LRESULT clientProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam);
     // PropertiesChanged of the player interface for the properties that changed.
     void announce(const QVariantMap& changed);
     QVariantMap watched() const;
+    // The song's object path; the empty track's when no song is in play.
+    QString trackId() const;
+    void postSeek(int kind, qlonglong ms);
 
     QDBusConnection* bus_ = nullptr;  // while installed
     win::HWND window_ = 0;
     win::HWND client_ = 0;
     std::map<int, bool> enabled_;
     TCommandRecord snapshot_;
+    bool seekAsked_ = false;  // the next snapshot answers a seek: Seeked follows it
 };

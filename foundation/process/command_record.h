@@ -1,8 +1,9 @@
 #pragma once
 
 // TCommandRecord: the fixed 15,492-byte record that the programs exchange by WM_COPYDATA:
-// the theater's now-playing snapshot for its clients (bytes 0 to 3199) and the hand-over of a
-// folder and a file to the studio (bytes 3200 to 15491). Little-endian, packed; texts are
+// the theater's now-playing snapshot for its clients (bytes 0 to 3199, and its two files in
+// bytes 3200 to 11393) and the hand-over of a folder and a file to the studio (bytes 3200 to
+// 15491). Little-endian, packed; texts are
 // UTF-8, zero-terminated and cut at a character boundary to their field's width less one byte,
 // so no character of a name or path is ever split.
 
@@ -48,6 +49,12 @@ public:
     static constexpr TCommandRecordField kRootFolder {3200, 4097};
     static constexpr TCommandRecordField kFolderToOpen {7297, 4097};
     static constexpr TCommandRecordField kFileToSelect {11394, 4098};
+
+    // The snapshot's files, in the hand-over's bytes (a snapshot is never a hand-over): the
+    // song in play's file and its album's cover picture, empty when there is none. The desktop's
+    // player interface reads them; the mini player and the tray read the block above only.
+    static constexpr TCommandRecordField kSongFile = kRootFolder;
+    static constexpr TCommandRecordField kCoverFile = kFolderToOpen;
 
     TCommandRecord() { Clear(); }
 

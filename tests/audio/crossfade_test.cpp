@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Changes, EngineCrossFade,
 
 struct ResumeCase {
     const char* name;
-    bool pausedAfterTheFade;  // else the silent deck runs on, and the resume opens the song again
+    // Else the silent deck runs on, and the resume slides it back up where it is.
+    bool pausedAfterTheFade;
 };
 
 class EngineResume : public EngineFixture, public ::testing::WithParamInterface<ResumeCase> {};

@@ -1,9 +1,10 @@
 // The window's side of its keys: every key pressed in the theater is first offered to the
 // in-window shortcuts; WM_HOTKEY from an outside sender runs a window command; WM_APPCOMMAND
 // (a media key the hook module posts while another program has the focus) takes the media
-// keys' way; the hook module runs while "MMUse" and "MMHook" are both on; and where the
-// remote-control software is installed, the theater registers its plug-in with it. The options'
-// "Keys" tab carries the two key pages, whose grids are the window's live bindings.
+// keys' way, and so does the hook module's seek message; the hook module runs while "MMUse"
+// and "MMHook" are both on; and where the remote-control software is installed, the theater
+// registers its plug-in with it. The options' "Keys" tab carries the two key pages, whose grids
+// are the window's live bindings.
 
 #include "theater/window/frm_images.h"
 
@@ -15,8 +16,10 @@
 #include "theater/window/options_panel.h"
 
 #include "foundation/process/environment.h"
+#include "foundation/process/hook_seek.h"
 #include "foundation/process/runtime_libraries.h"
 #include "platform/vcl/hot_key_manager.h"
+#include "platform/win/registered_messages.h"
 #include "theater/window/key_input.h"
 #include "theater/window/media_keys.h"
 #include "theater/window/mm_keys_page.h"
@@ -46,6 +49,12 @@ bool TFrmImages::keyMessage(win::UINT msg, win::WPARAM wParam, win::LPARAM lPara
     }
     if (msg == win::WM_APPCOMMAND && mediaKeys_) {
         result = mediaKeys_->WMAppCommand(lParam);
+        return true;
+    }
+    static const win::UINT hookSeek = win::RegisterWindowMessage(QString::fromLatin1(kHookSeekMessage));
+    if (msg == hookSeek && mediaKeys_) {
+        mediaKeys_->HookSeek(int(wParam), lParam);
+        result = 0;
         return true;
     }
     return false;

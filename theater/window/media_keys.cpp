@@ -1,5 +1,6 @@
 #include "theater/window/media_keys.h"
 
+#include "foundation/process/hook_seek.h"
 #include "foundation/system/system_services.h"
 #include "platform/vcl/timer.h"
 #include "theater/window/window_timer.h"
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -102,6 +104,21 @@ int TMediaKeys::AppCommand(int command)
     }
     last_ = now;
     return 1;
+}
+
+void TMediaKeys::HookSeek(int kind, std::int64_t ms)
+{
+    const int length = host_.SongLengthSeconds();
+    if (!host_.TheaterStarted() || length <= 0)
+        return;
+    const std::int64_t target
+        = kind == kHookSeekTo ? ms : host_.SongPositionSeconds() * std::int64_t(1000) + ms;
+    if (target >= length * std::int64_t(1000)) {
+        if (kind == kHookSeekBy && Enabled(kNext))
+            host_.HandleCommand(8, 0);
+        return;
+    }
+    host_.SeekSong(int((std::max<std::int64_t>(target, 0) + 500) / 1000));
 }
 
 void TMediaKeys::WatchKeysOf(QWidget* widget)

@@ -6,7 +6,8 @@
 // on. An accepted one is answered 1 and guarded: at most one per 50 ms for the volume keys, per
 // 250 ms for the others, counted from the last command accepted or swallowed (so a held key's
 // repeats keep the gap open). What passes runs 10 ms later on a one-shot timer, when its switch
-// is still on. Main thread only; the delays run on the replaceable clock.
+// is still on. The hook module's seeks (foundation/process/hook_seek.h) go to the song in play
+// at once. Main thread only; the delays run on the replaceable clock.
 
 #include "platform/vcl/component.h"
 
@@ -57,6 +58,11 @@ public:
     virtual void StopCurrentDeck() = 0;
     virtual void PlayPause() = 0;
     virtual void Play() = 0;
+    // The song in play on the current deck: its length and position in seconds (length 0
+    // without one), and the play bar's seek to a second of it.
+    virtual int SongLengthSeconds() const = 0;
+    virtual int SongPositionSeconds() const = 0;
+    virtual void SeekSong(int seconds) = 0;
 };
 
 class TMediaKeys : public vcl::TComponent {
@@ -74,6 +80,11 @@ public:
     int WMAppCommand(std::intptr_t lParam);
     // The same for a command number.
     int AppCommand(int command);
+    // The hook module's seek message: kind (THookSeekKind) and milliseconds. Nothing before the
+    // theater has started or without a song in play; a target before the song's start seeks to
+    // its start; past its end a seek by plays the next song (when the next key's switch is on)
+    // and a seek to does nothing.
+    void HookSeek(int kind, std::int64_t ms);
     // From now on the media and volume key presses that reach the widget are commands; the
     // handled ones go no further.
     void WatchKeysOf(QWidget* widget);

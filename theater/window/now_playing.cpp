@@ -40,6 +40,8 @@ void FillNowPlaying(const TNowPlayingState& state, TCommandRecord& record)
     record.SetText(TCommandRecord::kSongArtist, song.Artist);
     record.SetText(TCommandRecord::kAlbumName, song.Album);
     record.SetText(TCommandRecord::kAlbumKey, song.AlbumKey);
+    record.SetText(TCommandRecord::kSongFile, song.File);
+    record.SetText(TCommandRecord::kCoverFile, song.CoverFile);
     record.SetInt32(TCommandRecord::kRating, known ? song.Rating : -2);
     record.SetInt32(TCommandRecord::kTrackNumber, known ? song.TrackNumber : 0);
     record.SetInt32(TCommandRecord::kSongLength, known ? state.LengthSeconds : 0);

@@ -38,6 +38,8 @@ struct TNowPlayingSong {
     QString ArtistKey;  // the artist's matching key, first 30 characters
     int TrackNumber = 0;
     int Rating = -2;
+    QString File;  // the song's file
+    QString CoverFile;  // its album's cover picture; empty without one
 };
 
 // What a refresh reads of the engine and the window.
@@ -56,10 +58,10 @@ struct TNowPlayingState {
     TNowPlayingWindowState WindowState = kWindowNormal;
 };
 
-// Fills the player-state block from the state (not the play-state code in byte 8, which the
-// play-state handler keeps). Texts, track number, rating, album key, length and position need
-// both the latest song and a song in play; without them the texts and the key are zero,
-// the rating -2 and the numbers 0.
+// Fills the player-state block and the snapshot's files from the state (not the play-state
+// code in byte 8, which the play-state handler keeps). Texts, files, track number, rating,
+// album key, length and position need both the latest song and a song in play; without them
+// the texts and the key are zero, the rating -2 and the numbers 0.
 void FillNowPlaying(const TNowPlayingState& state, TCommandRecord& record);
 
 // The mini player's reading of a WM_COPYDATA snapshot: only exactly a record's size with

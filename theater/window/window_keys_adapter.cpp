@@ -4,6 +4,7 @@
 #include "theater/window/window_keys_adapter.h"
 
 #include "audio/audio_manager.h"
+#include "audio/song_in_play.h"
 #include "foundation/process/environment.h"
 #include "foundation/process/instance_lookup.h"
 #include "theater/views/compilation_renderer.h"
@@ -202,4 +203,27 @@ void TKeysAdapter::StopCurrentDeck()
 void TKeysAdapter::Play()
 {
     commands_.Play();
+}
+
+int TKeysAdapter::SongLengthSeconds() const
+{
+    const TSongInPlay* song = audio_->GetCurrentSongInPlay();
+    return song && song->Song ? song->Length : 0;
+}
+
+int TKeysAdapter::SongPositionSeconds() const
+{
+    const TSongInPlay* song = audio_->GetCurrentSongInPlay();
+    return song && song->Song ? song->Position : 0;
+}
+
+// As the play bar seeks; the snapshot follows at once, so the desktop hears of the new position.
+void TKeysAdapter::SeekSong(int seconds)
+{
+    const int length = SongLengthSeconds();
+    if (length <= 0)
+        return;
+    audio_->SeekToFraction(audio_->GetCurrentDeckIndex(), double(seconds) / double(length));
+    window_.MarkRedrawNeeded();
+    window_.UpdateNowPlaying();
 }

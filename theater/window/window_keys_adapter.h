@@ -69,6 +69,9 @@ public:
     void ExecuteWindowCommand(int command) override;
     void StopCurrentDeck() override;
     void Play() override;
+    int SongLengthSeconds() const override;
+    int SongPositionSeconds() const override;
+    void SeekSong(int seconds) override;
 
 private:
     // The current deck's playlist renderer; null when there is none.

@@ -6,11 +6,13 @@
 #include "theater/window/window_play_adapter.h"
 
 #include "audio/audio_manager.h"
+#include "covers/manager/pic_info.h"
 #include "foundation/process/instance_lookup.h"
 #include "foundation/process/program_globals.h"
 #include "library/files/chart_manager.h"
 #include "library/model/album.h"
 #include "library/model/album_texts.h"
+#include "library/model/cover_services.h"
 #include "library/model/song.h"
 #include "online/services/scrobbler.h"
 #include "theater/views/player_controls.h"
@@ -56,10 +58,13 @@ TNowPlayingState TPlayAdapter::NowPlayingState() const
         latest.Album = song->AlbumTitle();
         // The song's own artist: in a compilation each song's artist is another one to search.
         latest.ArtistKey = TArtist::MakeKey(song->Artist());
-        if (song->Album)
+        if (song->Album) {
             latest.AlbumKey = song->Album->GetKey();
+            latest.CoverFile = GetFirstPictureFile(song->Album, pkAlbum);
+        }
         latest.TrackNumber = song->TrackNumber();
         latest.Rating = song->Rating;
+        latest.File = song->FullPath();
         state.Latest = latest;
     }
     if (const TSongInPlay* inPlay = audio.GetCurrentSongInPlay(); inPlay && inPlay->Song) {

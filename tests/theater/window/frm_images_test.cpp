@@ -6,6 +6,7 @@
 #include "theater/window/frm_images.h"
 #include "theater/window/mini_player_form.h"
 
+#include "audio/audio_device.h"
 #include "audio/audio_manager.h"
 #include "audio/bass_setup.h"
 #include "covers/manager/main_picture.h"
@@ -38,6 +39,7 @@
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/surface.h"
+#include "platform/vcl/timer.h"
 #include "platform/vcl/virtual_keys.h"
 #include "platform/win/messages.h"
 #include "platform/win/owned_post.h"
@@ -67,6 +69,7 @@
 #include "theater/window/main_picture_box.h"
 #include "theater/window/main_picture_painter.h"
 #include "theater/window/main_picture_timing.h"
+#include "theater/window/media_keys.h"
 #include "theater/window/mouse_input.h"
 #include "theater/window/now_playing.h"
 #include "theater/window/playback_commands.h"
@@ -80,6 +83,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -629,6 +633,93 @@ TEST_F(FrmImagesPictureTest, TheDesktopsNextThroughTheHookModulePlaysTheNextSong
         return song && song->Title() == QStringLiteral("Two");
     }));
     EXPECT_TRUE(published(QStringLiteral("Two")));
+}
+
+// The desktop's player over the real window: what it reads is what plays (the status, the
+// Can* flags, the song's file, cover and track number); its seeks move the song in play, and its
+// pause, play/pause, stop and play act as the play bar does: a pause pauses the deck once its fade
+// is over, and neither a resume nor a play while playing starts the song over.
+TEST_F(FrmImagesPictureTest, TheDesktopsPlayerReportsWhatPlaysAndSeeksPausesAndResumesIt)
+{
+    zv::test::HookOnBus hook;
+    ZV_REQUIRE_TOOL(hook.Start(), hook.Why().toStdString());
+    TAlbum* album = playFirstAlbum();
+    ASSERT_NE(album, nullptr);
+    TAudioManager& engine = *gAudioManager.load();
+    TSong* song = engine.GetPlayingSong();
+    ASSERT_NE(song, nullptr);
+    const auto has = [&](const QString& property, const QString& text) {
+        return hook.Property(property).contains(text);
+    };
+    // Each look is a dbus-send of its own: a loaded machine gets a minute.
+    const auto shows = [&](const QString& property, const QString& text) {
+        return pumpUntil([&] { return has(property, text); }, 60000);
+    };
+    const auto url = [](const QString& path) {
+        return QLatin1Char('"') + QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QLatin1Char('"');
+    };
+    EXPECT_TRUE(shows(QStringLiteral("PlaybackStatus"), QStringLiteral("\"Playing\"")));
+    EXPECT_TRUE(shows(QStringLiteral("Metadata"), url(song->FullPath())));
+    EXPECT_TRUE(has(QStringLiteral("Metadata"), url(album->Folder + QStringLiteral("/folder.jpg"))))
+        << hook.Property(QStringLiteral("Metadata")).toStdString();
+    EXPECT_EQ(has(QStringLiteral("Metadata"), QStringLiteral("xesam:trackNumber")), song->TrackNumber() > 0);
+    EXPECT_TRUE(has(QStringLiteral("CanPause"), QStringLiteral("boolean true")));
+    EXPECT_TRUE(has(QStringLiteral("CanSeek"), QStringLiteral("boolean true")));
+
+    TAudioDevice& deck = *engine.GetCurrentDeck();
+    const auto send = [&](const QString& method, const QStringList& arguments) {
+        QStringList all {QStringLiteral("--dest=") + QLatin1StringView(zv::test::HookOnBus::kName),
+                         QStringLiteral("/org/mpris/MediaPlayer2"),
+                         QStringLiteral("org.mpris.MediaPlayer2.Player.") + method};
+        return !hook.Bus().Send(all + arguments).isNull();
+    };
+    const auto near = [&](double from, double to) {
+        return pumpUntil([&] { return deck.GetPositionExact() >= from && deck.GetPositionExact() <= to; },
+                         30000);
+    };
+    // SetPosition names the song by the track id the metadata gives.
+    const QString metadata = hook.Property(QStringLiteral("Metadata"));
+    const qsizetype at = metadata.indexOf(QStringLiteral("/org/zorvane/song/"));
+    ASSERT_GE(at, 0) << metadata.toStdString();
+    const QString trackId = metadata.mid(at, metadata.indexOf(QLatin1Char('"'), at) - at);
+    ASSERT_TRUE(send(QStringLiteral("SetPosition"),
+                     {QStringLiteral("objpath:") + trackId, QStringLiteral("int64:4000000")}));
+    EXPECT_TRUE(near(3.9, 6.0)) << deck.GetPositionExact();
+    ASSERT_TRUE(send(QStringLiteral("Seek"), {QStringLiteral("int64:4000000")}));
+    EXPECT_TRUE(near(7.0, 11.0)) << deck.GetPositionExact();
+
+    // Play while the song plays: it goes on where it is.
+    TMediaKeys& keys = *window->MediaKeys();
+    double before = deck.GetPositionExact();
+    ASSERT_TRUE(send(QStringLiteral("Play"), {}));
+    ASSERT_TRUE(pumpUntil([&] { return keys.tmAppCommand->Tag == 46 && !keys.tmAppCommand->Enabled(); }));
+    EXPECT_GE(deck.GetPositionExact(), before) << "the song started over";
+    EXPECT_TRUE(near(before + 0.3, 20.0));
+
+    struct Step {
+        const char* method;
+        bool pauses;  // else the song goes on
+    };
+    // The stop key pauses while "MMStopAsPause" is on (the default).
+    const Step steps[] = {{"Pause", true}, {"PlayPause", false}, {"PlayPause", true},
+                          {"Play", false}, {"Stop", true},       {"PlayPause", false}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.method);
+        before = deck.GetPositionExact();
+        ASSERT_TRUE(send(QString::fromLatin1(step.method), {}));
+        if (step.pauses) {
+            // Paused once the fade is over, and still where the fade left it.
+            EXPECT_TRUE(pumpUntil([&] { return engine.IsPaused(); }, 30000));
+            EXPECT_TRUE(shows(QStringLiteral("PlaybackStatus"), QStringLiteral("\"Paused\"")));
+            EXPECT_TRUE(has(QStringLiteral("CanPause"), QStringLiteral("boolean false")));
+            EXPECT_GE(deck.GetPositionExact(), before);
+        } else {
+            // On from where it paused (which also keeps the next command past the keys' gap).
+            EXPECT_TRUE(near(before + 0.3, 20.0)) << before << " " << deck.GetPositionExact();
+            EXPECT_TRUE(shows(QStringLiteral("PlaybackStatus"), QStringLiteral("\"Playing\"")));
+            EXPECT_TRUE(has(QStringLiteral("CanPause"), QStringLiteral("boolean true")));
+        }
+    }
 }
 
 TEST_F(FrmImagesPictureTest, ALyricsResultForThePlayingSongReachesTheOverlayAndDarkensTheBox)

@@ -1,5 +1,6 @@
 #include "theater/window/media_keys.h"
 
+#include "foundation/process/hook_seek.h"
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/timer.h"
 
@@ -24,8 +25,12 @@ public:
     void StopCurrentDeck() override { calls << QStringLiteral("stop"); }
     void PlayPause() override { calls << QStringLiteral("play/pause"); }
     void Play() override { calls << QStringLiteral("play"); }
+    int SongLengthSeconds() const override { return length; }
+    int SongPositionSeconds() const override { return position; }
+    void SeekSong(int seconds) override { calls << QStringLiteral("seek %1").arg(seconds); }
 
     bool started = true;
+    int length = 0, position = 0;
     QStringList calls;
 };
 
@@ -124,6 +129,44 @@ TEST_F(MediaKeysTest, HeldKeysActOncePerGapAndRepeatsKeepTheGapOpen)
     clock_.Advance(TMediaKeys::kGapMs);
     send(12);
     EXPECT_EQ(host_.calls, (QStringList {"command 8 0", "command 9 0"}));
+}
+
+// The hook module's seeks on a song of 200 s at 60 s: by an offset from the position, to a
+// position; kept to the song's start, past its end the next song for a seek by only.
+TEST_F(MediaKeysTest, TheHookModulesSeeksGoToTheSongInPlay)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        std::int64_t ms;
+        bool nextOn;
+        const char* action;  // null: nothing
+    };
+    const Case cases[] = {
+        {"forward", kHookSeekBy, 10'000, true, "seek 70"},
+        {"back", kHookSeekBy, -15'400, true, "seek 45"},
+        {"back past the start", kHookSeekBy, -90'000, true, "seek 0"},
+        {"past the end", kHookSeekBy, 150'000, true, "command 8 0"},
+        {"past the end, next off", kHookSeekBy, 150'000, false, nullptr},
+        {"to", kHookSeekTo, 123'600, true, "seek 124"},
+        {"to the end", kHookSeekTo, 200'000, true, nullptr},
+    };
+    host_.length = 200;
+    host_.position = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host_.calls.clear();
+        keys_.Options.NextTrack = c.nextOn;
+        keys_.HookSeek(c.kind, c.ms);
+        EXPECT_EQ(host_.calls, c.action ? QStringList {QString::fromLatin1(c.action)} : QStringList());
+    }
+    host_.calls.clear();
+    host_.started = false;
+    keys_.HookSeek(kHookSeekTo, 1000);
+    host_.started = true;
+    host_.length = 0;
+    keys_.HookSeek(kHookSeekTo, 1000);
+    EXPECT_TRUE(host_.calls.isEmpty()) << "before the start and without a song nothing seeks";
 }
 
 TEST(MediaKeyOfQtKey, MediaAndVolumeKeysMapToTheirCommands)

@@ -32,6 +32,9 @@ public:
     void StopCurrentDeck() override {}
     void PlayPause() override {}
     void Play() override {}
+    int SongLengthSeconds() const override { return 0; }
+    int SongPositionSeconds() const override { return 0; }
+    void SeekSong(int) override {}
 };
 
 class MMKeysPageTest : public ::testing::Test {
