@@ -7,7 +7,8 @@
 class TModelItem;
 struct TPopupContext;
 
-// The rating (-2 none, -1..3) on the song or album; false, nothing changed, for any other item.
+// The rating (-2 none, -1..3) on the song or album; false, nothing changed, for any other item
+// or none.
 bool RateItem(TModelItem* item, int rating);
 
 // "Delete Rating": the song the rating menu was opened on, else its album, is left unrated.

@@ -11,12 +11,15 @@
 #include "platform/win/messages.h"
 #include "theater/views/player_controls.h"
 #include "theater/views/theater_view_services.h"
+#include "theater/window/item_rating.h"
 #include "theater/window/mini_player_snapshot.h"
 #include "theater/window/now_playing.h"
 #include "theater/window/playlist_commands.h"
+#include "theater/window/theater_commands.h"
 #include "theater/window/theater_settings.h"
 #include "theater/window/theater_window.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include <unistd.h>
@@ -41,7 +44,19 @@ win::HWND TCommandAdapter::WindowHandle() const
 
 void TCommandAdapter::ShowAndActivate()
 {
-    window_.Form().BringToFront();
+    const bool theater = !window_.MiniPlayer();
+    // A mini player that runs comes forward with the theater instead of staying behind it.
+    if (theater)
+        PostToMiniPlayer(theater_commands::cmdShowMiniPlayer);
+    vcl::TForm& form = window_.Form();
+    form.BringToFront();
+    QApplication::alert(form.Widget());
+    form.Widget()->setFocus();
+    // A hidden window only notes what it owes: it paints it now that it is seen.
+    views_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
+    // The clients were last told the window was hidden or minimised.
+    if (theater)
+        UpdateNowPlaying();
 }
 
 void TCommandAdapter::CloseForm()
@@ -83,7 +98,7 @@ bool TCommandAdapter::ApplicationActive() const
 
 void TCommandAdapter::BringApplicationToFront()
 {
-    ShowAndActivate();
+    window_.Form().BringToFront();
 }
 
 void TCommandAdapter::SetRedrawNeeded()
@@ -199,11 +214,7 @@ void TCommandAdapter::SetAutoGain(bool on)
 
 bool TCommandAdapter::RatePlayingSong(int rating)
 {
-    TSong* song = audio_->GetPlayingSong();
-    if (song == nullptr)
-        return false;
-    song->SetRating(rating);
-    return true;
+    return RateItem(audio_->GetPlayingSong(), rating);
 }
 
 void TCommandAdapter::PlayMore(int mode)
