@@ -37,6 +37,7 @@
 #include "theater/views/album_browser.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/player_controls.h"
+#include "theater/views/theater_link.h"
 #include "theater/window/album_art_page.h"
 #include "theater/window/album_list_upkeep.h"
 #include "theater/window/album_workers.h"
@@ -311,7 +312,9 @@ void TFrmImages::createViews()
                 *this, deck, QString::fromLatin1(info.Name), info.Flags, info.ExternalItemType);
         }
     }
-    playerControls_ = std::make_unique<TPlayerControls>(*this);
+    if (miniPlayer_)
+        theaterLink_ = std::make_unique<TTheaterLink>();
+    playerControls_ = std::make_unique<TPlayerControls>(*this, theaterLink_.get());
     if (!miniPlayer_)
         playerControls_->LoadSettings(*gSettings);
 }

@@ -106,6 +106,7 @@ class TNowPlaying;
 class TPlayAdapter;
 class TPlaybackCommands;
 class TPlayerControls;
+class TTheaterLink;
 class TPlayStateHandler;
 struct TPopupContext;
 class TScanResultMerge;
@@ -588,6 +589,9 @@ private:
     std::unique_ptr<TAlbumListIterator> albumIterator_;
     std::unique_ptr<TAlbumBrowser> browser_;
     std::array<std::unique_ptr<TCompilationRenderer>, 4> renderers_;
+    // The mini player's play bar shows the theater's snapshot and posts its commands there;
+    // declared before the bar, which holds it.
+    std::unique_ptr<TTheaterLink> theaterLink_;
     std::unique_ptr<TPlayerControls> playerControls_;
     std::unique_ptr<vcl::TPopupMenu> albumPopup_;
     std::unique_ptr<vcl::TPopupMenu> ratingMenu_;
