@@ -36,6 +36,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 
@@ -52,7 +53,8 @@ vcl::TPoint coverCentreOf(const vcl::TRect& r)
 }
 
 // A program that writes "arg <argument>" for each argument, then "line <line>" for each line of
-// every argument that is a file, and adds them to "<itself>.log" at once when done.
+// every argument that is a file, and adds them to "<itself>.log" at once when done (one small
+// write: a reader finds the log empty for a moment, never with half a run).
 QString writeRecordingProgram(const QString& path)
 {
     zv::test::writeAll(path,
@@ -148,7 +150,7 @@ protected:
     QStringList ranWith(const QString& program) const
     {
         const QString log = program + QStringLiteral(".log");
-        if (!pumpUntil([&] { return QFile::exists(log); }))
+        if (!pumpUntil([&] { return QFileInfo(log).size() > 0; }, 60000))
             return {};
         return zv::test::readLines(log);
     }
