@@ -66,7 +66,8 @@ bool drewTitle(const vcl::TCanvasRecorder& recorder, const QString& title)
 void miniPlayerBesideTheTheater()
 {
     zv::test::TempEnv::setUpAt(qEnvironmentVariable(kTheaterRootVariable));
-    ASSERT_TRUE(InitEnvironment(false, {QCoreApplication::applicationFilePath(), QStringLiteral("/MiniPlayer")}));
+    ASSERT_TRUE(
+        InitEnvironment(false, {QCoreApplication::applicationFilePath(), QStringLiteral("/MiniPlayer")}));
     const QString title = qEnvironmentVariable(kTitleVariable);
     ASSERT_FALSE(title.isEmpty());
     gSilentOutput = true;
@@ -137,7 +138,8 @@ protected:
         EXPECT_TRUE(pumpUntil([this] { return !window->AlbumBrowser()->VisibleAlbums.empty(); }));
         if (window->AlbumBrowser()->VisibleAlbums.empty())
             return nullptr;
-        const vcl::TRect cover = window->AlbumBrowser()->CoverRectOf(window->AlbumBrowser()->VisibleAlbums.front());
+        const vcl::TRect cover
+            = window->AlbumBrowser()->CoverRectOf(window->AlbumBrowser()->VisibleAlbums.front());
         gElemManager->MouseDown(vcl::TPoint((cover.Left + cover.Right) / 2, (cover.Top + cover.Bottom) / 2));
         window->Play();
         EXPECT_TRUE(pumpUntil([&] { return gAudioManager.load()->IsPlaying(); }, 30000));
