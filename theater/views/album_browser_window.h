@@ -27,7 +27,7 @@ public:
     virtual TAlbumListIterator* GetCurrentAlbumIterator() { return nullptr; }
     // The index of the last album the row painted.
     // The theater window keeps the default: nothing of it reads the last painted index.
-    virtual void SetLastVisibleIndex(int Index) { (void)Index; }
+    virtual void SetLastVisibleIndex(int Index) { (void)Index; }  // theater: nothing reads it
     // The index of the shown list's comparator in the window's sort table; -1 for none.
     virtual int GetSortIndex() { return -1; }
     // An option check box of the window ("cbABScrollingShowPageButtons", ...) or one of its
@@ -124,11 +124,11 @@ public:
     virtual bool IsPopupMenuOpen() { return false; }
     // The amount its keyboard auto-repeat timer repeats (tmImagesAutoScroll's Tag).
     // The theater window keeps the default: its keyboard auto scroll sets the amount as it starts.
-    virtual void SetAutoScrollAmount(int Amount) { (void)Amount; }
+    virtual void SetAutoScrollAmount(int Amount) { (void)Amount; }  // theater: set as the scroll starts
     // The saved hover-highlight background is dropped when it lies in Rect (the slide moved it).
     // The theater window keeps the default: a slide erases the highlight before it paints, so no
     // background under it is left to drop.
-    virtual void DropHoverHighlightIn(const vcl::TRect& Rect) { (void)Rect; }
+    virtual void DropHoverHighlightIn(const vcl::TRect& Rect) { (void)Rect; }  // theater: none saved
     // The album index bar is redrawn for the new position and shown.
     virtual void RedrawAlbumIndexBar() {}
     // The window is shown and not minimized.

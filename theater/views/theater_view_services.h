@@ -233,7 +233,7 @@ public:
     // The panel-flash flag: while it is set a redraw paints the clicked panel flashed. The theater
     // window keeps the default: no paint of it reads the flag, the panel's two redraws show the
     // change.
-    virtual void SetPanelFlash(bool /*On*/) {}
+    virtual void SetPanelFlash(bool /*On*/) {}  // theater: no paint reads it
     // Queues the album for a check in the background: its folder is read again and what changed
     // on disk is merged into the library album (Wait: the read starts after a pause). Nothing in
     // a window without that worker.
@@ -246,10 +246,10 @@ public:
     // window's active mark. Only the visualisation's full-window switch asks the four below; the
     // theater window has no visualisation panel and keeps their defaults.
     virtual vcl::TRect GetMainImageBox() { return vcl::TRect(); }
-    virtual void SetVisualisationBounds(const vcl::TRect& /*Rect*/) {}
-    virtual bool IsAlbumSearchBoxEnabled() { return false; }
-    virtual void SetAlbumSearchBox(bool /*Enabled*/, bool /*Visible*/) {}
-    virtual void MarkWindowActive() {}
+    virtual void SetVisualisationBounds(const vcl::TRect& /*Rect*/) {}  // theater: no visualisation panel
+    virtual bool IsAlbumSearchBoxEnabled() { return false; }  // theater: asked by the visualisation only
+    virtual void SetAlbumSearchBox(bool /*Enabled*/, bool /*Visible*/) {}  // theater: no visualisation
+    virtual void MarkWindowActive() {}  // theater: asked by the visualisation only
 
     // What the song-list panels' input asks of the window. Stores the song's lyrics with a
     // lyrics state (empty text: none), or starts the lyrics search for it.
@@ -273,14 +273,14 @@ public:
     // A song list's selection changed: a song, or an album's songs, (de)selected by the user. The
     // theater window keeps the default: the panels repaint their selections and the commands
     // read them when they run.
-    virtual void SongSelectionChanged(TModelItem* /*Item*/, bool /*Selected*/) {}
+    virtual void SongSelectionChanged(TModelItem* /*Item*/, bool /*Selected*/) {}  // theater: repainted
     // The album search box "eAlbumSearch" (null in a window without it), whose keys the panels'
     // key handler shares; its delayed search starts again, and an album search under way ends.
     // The theater window keeps the first two defaults: its search box is painted with the filter
     // row, has no edit control and takes its typed characters itself, restarting the delayed
     // search at each change.
-    virtual vcl::TEdit* AlbumSearchEdit() { return nullptr; }
-    virtual void RestartDelayedSearch() {}
+    virtual vcl::TEdit* AlbumSearchEdit() { return nullptr; }  // theater: the box is painted, no edit
+    virtual void RestartDelayedSearch() {}  // theater: the painted box restarts it
     virtual void EndSearch() {}
 };
 

@@ -368,7 +368,7 @@ public:
     void FillHotkeySchemes() override;
     vcl::TRect TheaterBoundsRect() const override;
     vcl::TPoint TheaterClientSize() const override;
-    int BottomPanelHeight() const override { return 0; }
+    int BottomPanelHeight() const override { return 0; }  // no bottom panel: the bars are painted
     TScrobbler& Scrobbler() override;
     TAlbumListIterator* AlbumBrowserIterator() override { return GetCurrentAlbumIterator(); }
     QStringList ToGoTexts() const override;

@@ -10,12 +10,12 @@ const QString kClientId = QStringLiteral("qzk");
 // notifier never initialises and never makes the other calls: they have nothing to do.
 class TAbsentScrobSubBinding final : public TScrobSubBinding {
 public:
-    bool Init(const QString&, quintptr) override { return false; }
-    void Start(const QString&, const QString&, const QString&, int, const QString&) override {}
-    void Pause() override {}
-    void Resume() override {}
-    void Stop() override {}
-    void Term() override {}
+    bool Init(const QString&, quintptr) override { return false; }  // no library on this system
+    void Start(const QString&, const QString&, const QString&, int, const QString&) override {}  // unused
+    void Pause() override {}  // never called: Init failed
+    void Resume() override {}  // never called: Init failed
+    void Stop() override {}  // never called: Init failed
+    void Term() override {}  // never called: Init failed
 };
 
 }  // namespace

@@ -67,6 +67,7 @@ QString DroppedLinkShortcutName(const QString& Url)
     return name.isEmpty() ? QString() : name + QStringLiteral(".url");
 }
 
+// The drop target itself is made when the window registers it.
 TTheaterDrop::TTheaterDrop(TTheaterDropHost& Host) : host_(Host)
 {}
 

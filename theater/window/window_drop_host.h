@@ -40,7 +40,7 @@ public:
     QString ArtistPictureFolder() override;
     QString AlbumPictureFolder(TAlbum* Album) override;
     // The album links are listed when the album menus are built; nothing is kept here.
-    void RefreshUrlLists() override {}
+    void RefreshUrlLists() override {}  // the menu reads the links as it opens
     TSong* PlayingSong() override;
     void SetSongLyrics(TSong* Song, const QString& Text) override;
     void AppendArtistText(TSong* Song, const QString& Text) override;

@@ -67,16 +67,16 @@ public:
     bool WindowActive() const override;
     bool CursorOverWindow() const override;
     void SetDefaultCursor() override;
-    bool VisualisationFillsMainPicture() const override { return false; }
+    bool VisualisationFillsMainPicture() const override { return false; }  // no visualisation here
     bool FullScreenPictureShown() const override;
     // Asked only while the visualisation fills the box, which it never does here.
-    void ToggleFullScreenPicture() override {}
+    void ToggleFullScreenPicture() override {}  // only asked with a visualisation
     void ResetAutoFullImageTimer() override;
     // The element registry is made without a hint panel: there is none to hide.
-    void HideHintPanel() override {}
+    void HideHintPanel() override {}  // no hint panel to hide
     void BrowserTrackMouse(const vcl::TPoint& client) override;
     // Nothing runs on the mouse's idle time: there is no idle timer to start.
-    void RestartMouseIdle(std::int64_t) override {}
+    void RestartMouseIdle(std::int64_t) override {}  // no idle timer
     bool RealFullscreen() const override;
     void ToggleRealFullscreen() override;
     void ToggleMaximized() override;
@@ -96,7 +96,7 @@ public:
     int BrowserRowsShown() const override;
     int CoversPerRow() const override;
     // The repaint plays no pending transition, so no end time is kept to reset.
-    void ResetLastAnimationEnd() override {}
+    void ResetLastAnimationEnd() override {}  // no transition end is kept
     void ScrollBrowserBy(int albums) override;
     void ScrollBrowserStepped(int albums, int stepMs) override;
     double BandScale() const override;

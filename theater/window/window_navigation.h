@@ -53,7 +53,7 @@ public:
     int GetForgottenDaysSpin() override;
     void SetRestoringFromHistory(bool On) override { restoring_ = On; }
     vcl::TTimer* tmHistoryUpdate() override { return tmHistoryUpdateTimer; }
-    vcl::TTimer* tmGenerateBrowserPlaylist() override { return nullptr; }
+    vcl::TTimer* tmGenerateBrowserPlaylist() override { return nullptr; }  // no browser playlist to make
     bool IsStarted() override;
     void RedrawScreen() override;
 

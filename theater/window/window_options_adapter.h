@@ -48,7 +48,7 @@ public:
     void SetExtPlayerKinds(bool playlists, bool artists, bool albums, bool songs, int waitMs) override;
     void ShowExtPlayerButton(bool show) override;
     // The files' "Open with" lists the desktop's ".m3u" programs, read as the album menu opens.
-    void PlayersChanged(const QList<TExtPlayer>&) override {}
+    void PlayersChanged(const QList<TExtPlayer>&) override {}  // menus read the players as they open
 
 private:
     TTheaterWindow& window_;

@@ -37,7 +37,7 @@ public:
     bool FullScreenActive() const override;
     void PostFrame(std::unique_ptr<TMainFormDrawInfos> frame) override;
     // Nothing runs when the screen saver's wait is over: there is no timer to start again.
-    void RestartScreenSaverTimer() override {}
+    void RestartScreenSaverTimer() override {}  // no screen-saver timer
     TColor32 FramesColor() const override;
     std::unique_ptr<TBitmap32> PlaceholderPicture(int mode) const override;
     QRect PaintOverlay(TBitmap32& dest, const TBitmap32& source, const QRect& area, QPoint origin,
@@ -46,8 +46,8 @@ public:
     bool IsMaxiMode() const override;
     bool QuickHelpShown() const override;
     // The window paints neither the selected albums' details nor a web page into the box.
-    bool BoxShowsPicture() const override { return true; }
-    bool WebPanelVisible() const override { return false; }
+    bool BoxShowsPicture() const override { return true; }  // no visualisation or web panel in it
+    bool WebPanelVisible() const override { return false; }  // the window has no web panel
     QRect MainImageRect() const override;
     QImage& OffscreenImage() override;
     void PresentRect(const QRect& rect) override;

@@ -125,6 +125,7 @@ void TPlayAdapter::StopDeck(int deck, int fadeMs)
 void TPlayAdapter::SetPreviewedSong(TSong*)
 {}
 
+// Nothing makes the preview deck current, so there is no previewed song to start again.
 void TPlayAdapter::RestartPreviewedSong()
 {}
 

@@ -55,7 +55,7 @@ public:
     void MainPictureFrame(std::unique_ptr<TMainFormDrawInfos> frame) override;
     void ThumbnailReady(TAlbum* album) override;
     // The colour dialog reports its colour live on the window thread: no worker posts kind 4.
-    void ColorQueried(int) override {}
+    void ColorQueried(int) override {}  // the colour dialog answers live
     void LyricsResult(std::unique_ptr<TLyricsRequest> request) override;
     void PictureLoaded(TPicInfoChange* change) override;
     void AutoArtResult(AutoArtSearchJob* job) override;
@@ -66,7 +66,7 @@ public:
     void QueueArtistRefresh(TModelItem* item) override;
     void PictureDone(TPicInfo* record) override;
     // A worker with an empty queue parks itself: the window has nothing to suspend.
-    void WorkerQueueRanEmpty(const void*) override {}
+    void WorkerQueueRanEmpty(const void*) override {}  // an idle worker parks itself
     void DeckState(std::unique_ptr<TCheckStateInfo> item) override;
     void ScrobblerResult(std::unique_ptr<TScrobbleResult> result) override;
 
@@ -74,8 +74,8 @@ public:
     bool TheaterMode() const override;
     bool MiniDisplayMode() const override;
     // The element registry is made without a hint panel, and so no hint is enabled.
-    void SetHintPanelVisible(bool) override {}
-    bool HintsEnabled() const override { return false; }
+    void SetHintPanelVisible(bool) override {}  // no hint panel: hints are off
+    bool HintsEnabled() const override { return false; }  // no hint panel to show
     void SetWindowActive(bool active) override;
     void CancelElementDrag() override;
     // The charts.

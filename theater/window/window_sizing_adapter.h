@@ -35,7 +35,7 @@ public:
     int DisplayMode() const override;
     void LeaveQuickHelpAndFullScreenPicture() override;
     void CalcLayout() override;
-    void PlaceVisualisation() override {}
+    void PlaceVisualisation() override {}  // no visualisation here
     void HideAlbumSearch() override;
     void RedrawScreen(std::uint16_t flags) override;
     void DrawShownPictureDraft() override;

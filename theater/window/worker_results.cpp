@@ -18,9 +18,11 @@ TAlbumVerificationInfo::TAlbumVerificationInfo(TAlbum* album, std::unique_ptr<TA
 
 TAlbumVerificationInfo::~TAlbumVerificationInfo() = default;
 
+// A host without a scrobble worker frees the result it was never meant to get.
 void TWorkerResultHost::ScrobblerResult(std::unique_ptr<TScrobbleResult>)
 {}
 
+// The dispatcher keeps no state but its host.
 TWorkerResultDispatcher::TWorkerResultDispatcher(TWorkerResultHost& host) : host_(host)
 {}
 

@@ -11,9 +11,8 @@
 // run on an X server answers it with a script before it drives the real window.
 inline bool AskedForTheWizard(const vcl::ScriptedPrompt& prompt)
 {
-    return std::any_of(prompt.Asked().begin(), prompt.Asked().end(),
-                       [](const vcl::ScriptedPrompt::Question& question) {
-                           return question.kind == QStringLiteral("modal")
-                               && question.text == QStringLiteral("frmHello");
-                       });
+    return std::any_of(
+        prompt.Asked().begin(), prompt.Asked().end(), [](const vcl::ScriptedPrompt::Question& question) {
+            return question.kind == QStringLiteral("modal") && question.text == QStringLiteral("frmHello");
+        });
 }
