@@ -543,11 +543,12 @@ protected:
         FrmImagesTest::SetUp();
         // An earlier window may have saved the overlay switched on.
         gSettings->WriteSectionBool(QStringLiteral("Lyrics"), QStringLiteral("DisplayLyrics"), false);
-        // Songs long enough to still play when a slow machine has faded the picture in.
+        // Songs long enough to still play when a slow machine has faded the picture in or
+        // answered a string of the desktop player's commands (a minute, small at 8 kHz).
         for (const ColoredAlbum& spec : kColoredAlbums)
             zv::test::writeAll(root + QLatin1Char('/') + QString::fromLatin1(spec.folder)
                                    + QStringLiteral("/01 One.wav"),
-                               zv::test::toneWav(20 * 44100));
+                               zv::test::toneWav(60 * 8000, {8000, 1, 8}));
     }
     // Plays the first album of the browser and answers it.
     TAlbum* playFirstAlbum()
@@ -688,25 +689,40 @@ TEST_F(FrmImagesPictureTest, TheDesktopsPlayerReportsWhatPlaysAndSeeksPausesAndR
     ASSERT_TRUE(send(QStringLiteral("Seek"), {QStringLiteral("int64:4000000")}));
     EXPECT_TRUE(near(7.0, 11.0)) << deck.GetPositionExact();
 
-    // Play while the song plays: it goes on where it is.
+    // The keys swallow a command that comes within their gap of the one before, as a key's
+    // repeat: each command waits until the one before was taken and the gap is over.
     TMediaKeys& keys = *window->MediaKeys();
+    QElapsedTimer sinceTaken;
+    const auto command = [&](const char* method, int code) {
+        if (sinceTaken.isValid())
+            pumpUntil([&] { return sinceTaken.elapsed() > TMediaKeys::kGapMs + 50; });
+        keys.tmAppCommand->Tag = 0;
+        if (!send(QString::fromLatin1(method), {}))
+            return false;
+        const bool taken
+            = pumpUntil([&] { return keys.tmAppCommand->Tag == code && !keys.tmAppCommand->Enabled(); });
+        sinceTaken.start();
+        return taken;
+    };
+
+    // Play while the song plays: it goes on where it is.
     double before = deck.GetPositionExact();
-    ASSERT_TRUE(send(QStringLiteral("Play"), {}));
-    ASSERT_TRUE(pumpUntil([&] { return keys.tmAppCommand->Tag == 46 && !keys.tmAppCommand->Enabled(); }));
+    ASSERT_TRUE(command("Play", 46));
     EXPECT_GE(deck.GetPositionExact(), before) << "the song started over";
-    EXPECT_TRUE(near(before + 0.3, 20.0));
+    EXPECT_TRUE(near(before + 0.3, 60.0));
 
     struct Step {
         const char* method;
+        int code;  // the application command the hook posts
         bool pauses;  // else the song goes on
     };
     // The stop key pauses while "MMStopAsPause" is on (the default).
-    const Step steps[] = {{"Pause", true}, {"PlayPause", false}, {"PlayPause", true},
-                          {"Play", false}, {"Stop", true},       {"PlayPause", false}};
+    const Step steps[] = {{"Pause", 47, true}, {"PlayPause", 14, false}, {"PlayPause", 14, true},
+                          {"Play", 46, false}, {"Stop", 13, true},       {"PlayPause", 14, false}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.method);
         before = deck.GetPositionExact();
-        ASSERT_TRUE(send(QString::fromLatin1(step.method), {}));
+        ASSERT_TRUE(command(step.method, step.code));
         if (step.pauses) {
             // Paused once the fade is over, and still where the fade left it.
             EXPECT_TRUE(pumpUntil([&] { return engine.IsPaused(); }, 30000));
@@ -714,8 +730,8 @@ TEST_F(FrmImagesPictureTest, TheDesktopsPlayerReportsWhatPlaysAndSeeksPausesAndR
             EXPECT_TRUE(has(QStringLiteral("CanPause"), QStringLiteral("boolean false")));
             EXPECT_GE(deck.GetPositionExact(), before);
         } else {
-            // On from where it paused (which also keeps the next command past the keys' gap).
-            EXPECT_TRUE(near(before + 0.3, 20.0)) << before << " " << deck.GetPositionExact();
+            // On from where it paused.
+            EXPECT_TRUE(near(before + 0.3, 60.0)) << before << " " << deck.GetPositionExact();
             EXPECT_TRUE(shows(QStringLiteral("PlaybackStatus"), QStringLiteral("\"Playing\"")));
             EXPECT_TRUE(has(QStringLiteral("CanPause"), QStringLiteral("boolean true")));
         }
