@@ -38,6 +38,8 @@ packages=(
   libxcb1-dev x11proto-dev
   # a private session bus and its accessibility bus: what the built program shows, read from outside
   dbus-daemon dbus-bin at-spi2-core
+  # the desktop's media player control, as a user drives the theater's player from outside
+  playerctl
   # a mocked login manager on a private system bus: the machine's sleep and waking
   python3-dbusmock
 )
