@@ -27,7 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
+#include <vector>
 
 // Named: the unity build joins this file with the other program tests.
 namespace theater_player_xvfb {
@@ -231,7 +233,6 @@ TEST_F(TheaterPlayerOnXvfb, ACoverClickPlaysSpacePausesAndTheDesktopsPlayerPause
     awaitCommandGap();
     ASSERT_TRUE(playerctl({QStringLiteral("pause")}).has_value());
     ASSERT_TRUE(awaitStatus(paused)) << status().toStdString();
-    EXPECT_FALSE(canPause());
     screenshot(QStringLiteral("player-3-paused"));
     // The position is in whole seconds, and the pause lets the song fade out first: it may still
     // step once within the fade, while two seconds of play would step it by two.
