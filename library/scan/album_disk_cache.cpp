@@ -1,8 +1,6 @@
 #include "library/scan/album_disk_cache.h"
 
 #include "foundation/files/daily_backup.h"
-#include "foundation/files/digests.h"
-#include "foundation/files/safe_save.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/environment.h"
 #include "foundation/text/log.h"
@@ -15,6 +13,7 @@
 #include "library/model/song_list.h"
 #include "library/model/song_orders.h"
 #include "library/model/song_record.h"
+#include "library/scan/album_cache_digest.h"
 #include "library/scan/file_manager.h"
 #include "platform/files/file_name_bytes.h"
 #include "tags/facade/mp3_tag.h"
@@ -174,23 +173,6 @@ bool splitLine(const char* begin, const char* end, CacheLine& line)
     return true;
 }
 
-// The digest file beside the cache: the cache's MD5 as 32 hexadecimal digits. The cache stays
-// as other readers know it; a cache without one (written before digests were kept, or by hand)
-// is read as before.
-QString digestPath(const QString& cachePath)
-{
-    return cachePath + QStringLiteral(".md5");
-}
-
-// False only when a digest is kept and the bytes do not match it.
-bool matchesDigest(const QString& cachePath, const QByteArray& data)
-{
-    QFile digest(digestPath(cachePath));
-    if (!digest.open(QIODevice::ReadOnly))
-        return true;
-    return digest.read(64).trimmed() == MD5HexOfBuffer(data.constData(), data.size()).toLatin1();
-}
-
 }  // namespace
 
 TAlbumDiskCache::TAlbumDiskCache(bool enabled) : Enabled(enabled)
@@ -260,7 +242,7 @@ bool TAlbumDiskCache::Load(TAlbumList* list, const QString& path)
     }
     if (data.isEmpty())
         return false;
-    if (!matchesDigest(FileName, data)) {
+    if (!CacheMatchesDigest(FileName, data)) {
         // Flipped bits still parse as other albums: none is taken, the scan finds them all again
         // and the next save writes a sound cache.
         LogLine(QStringLiteral("MusicDB: damaged, the library is read again from its folders"));
@@ -341,12 +323,8 @@ bool TAlbumDiskCache::Save(const QString& path)
         content.append(line);
         content.append("\r\n", 2);
     }
-    if (!SaveFileSafely(FileName, content, kDailyBackupMinutes))
+    if (!SaveCacheWithDigest(FileName, content, kDailyBackupMinutes))
         return false;
-    // A digest left from the cache before would call this one damaged.
-    if (!SaveFileSafely(digestPath(FileName), MD5HexOfBuffer(content.constData(), content.size()).toLatin1(),
-                        0))
-        QFile::remove(digestPath(FileName));
     Modified = false;
     LogLine(QStringLiteral("File Manager saving data end"));
     return true;
