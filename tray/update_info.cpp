@@ -1,5 +1,6 @@
 #include "tray/update_info.h"
 
+#include "foundation/files/digests.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/environment.h"
 #include "foundation/process/program_globals.h"
@@ -75,7 +76,8 @@ bool TUpdateInfo::LoadSection(const QString& File, int kind)
     URLReleaseNotes = values.value(QStringLiteral("urlreleasenotes"));
     URLDownload = values.value(QStringLiteral("urldownload"));
     Comment = values.value(QStringLiteral("comment"));
-    CRCInstaller = values.value(QStringLiteral("crcinstaller")).toInt();
+    // Written signed or unsigned: the same 32 bits either way.
+    CRCInstaller = int(quint32(values.value(QStringLiteral("crcinstaller")).toLongLong()));
     Size = values.value(QStringLiteral("size")).toLongLong();
     return Version != 0 && (!URLInstaller.isEmpty() || !URLDownload.isEmpty());
 }
@@ -110,5 +112,11 @@ QString TUpdateInfo::InstallerFile() const
 bool TUpdateInfo::InstallerPresent() const
 {
     const QString file = InstallerFile();
-    return !file.isEmpty() && Size != 0 && QFileInfo(file).isFile() && QFileInfo(file).size() == Size;
+    return !file.isEmpty() && InstallerMatches(file);
+}
+
+bool TUpdateInfo::InstallerMatches(const QString& file) const
+{
+    const QFileInfo info(file);
+    return Size != 0 && info.isFile() && info.size() == Size && CRC32OfFile(file) == quint32(CRCInstaller);
 }

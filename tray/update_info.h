@@ -19,7 +19,7 @@ public:
     QString URLDownload;  // a page to open in the browser instead of a download
     qint64 Size = 0;
     QString Comment;
-    int CRCInstaller = 0;
+    int CRCInstaller = 0;  // the installer's CRC-32 in its file-content form (CRC32OfFile)
     QStringList Notes;
 
     void Clear();
@@ -37,8 +37,11 @@ public:
     // The local files in the channel's folder below the updates folder (empty without a URL).
     QString NotesFile() const;
     QString InstallerFile() const;
-    // The installer file is there with exactly Size bytes.
+    // The installer file is there with exactly Size bytes and the checksum CRCInstaller.
     bool InstallerPresent() const;
+    // The file has exactly Size bytes (not 0) and the checksum CRCInstaller: it is the
+    // installer this description announces, not a cut or altered download.
+    bool InstallerMatches(const QString& file) const;
 };
 
 // The channel folder ("Regular" or "Beta") below gUpdatesDir.

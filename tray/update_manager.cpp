@@ -313,6 +313,16 @@ bool TUpdateManager::InstallUpdate(int Kind)
         installer = MakeUniqueFileName(installer);
         if (!writeNewFile(installer, stream->Memory(), stream->Size()))
             return false;
+        // A cut, altered or foreign file is never offered to be run.
+        if (!info->InstallerMatches(installer)) {
+            QFile::remove(installer);
+            LogLine(
+                QStringLiteral("The downloaded installer %1 does not have the announced size and checksum: "
+                               "it was deleted")
+                    .arg(installer));
+            ErrorText = UpdateText(1);
+            return false;
+        }
     }
     DownloadedInstaller = installer;
     return openFolder(QFileInfo(installer).absolutePath());

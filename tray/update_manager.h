@@ -75,7 +75,9 @@ public:
     bool IsCheckDue() const;
     // Brings the channel's installer into its folder (an existing file of its name is kept:
     // the download takes a free name, and is written only when complete) and shows the folder.
-    // Never runs it.
+    // Only a file with the description's size and checksum is kept and shown (a download that
+    // differs is deleted, an existing file that differs is left and downloaded past). Never
+    // runs it.
     bool InstallUpdate(int Kind);
 
     bool IsNewer(int Kind) const;

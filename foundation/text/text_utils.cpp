@@ -466,6 +466,14 @@ QString ShortenAtBreakChar(const QString& text, QStringView suffix, QStringView 
     return text;
 }
 
+QString ControlsToBlanks(QString text)
+{
+    for (QChar& ch : text)
+        if (ch.category() == QChar::Other_Control)
+            ch = u' ';
+    return text;
+}
+
 QString CleanFileNameW(const QString& text, int maxLength, bool atWordBreak, bool keepLength)
 {
     static constexpr QStringView kEnds = u" ,._-";

@@ -115,6 +115,10 @@ QString SharedTail(const QString& text, qsizetype from);
 // (length - suffix length), and appends the suffix; otherwise unchanged.
 QString ShortenAtBreakChar(const QString& text, QStringView suffix, QStringView breakChars);
 
+// The text with every control character (line feeds and tabs among them) as a blank: for a
+// text that must stay on one line of a file, or name a file in such a line.
+QString ControlsToBlanks(QString text);
+
 // A text made fit for a file name: drops : | ? " * / \, strips blanks , . _ - from both ends
 // and shortens it to `maxLength` (0 = no limit), with `atWordBreak` at a blank, comma, dot or
 // hyphen; with both `atWordBreak` and `keepLength` it is not shortened.

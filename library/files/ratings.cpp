@@ -101,3 +101,9 @@ QString TRatings::GetFileName()
     com::SysFreeString(name);
     return text;
 }
+
+bool TRatings::IsLoaded()
+{
+    com::VARIANT_BOOL valid = 0;
+    return com::SUCCEEDED(server_->get_IsValid(&valid)) && valid == 1;
+}

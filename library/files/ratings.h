@@ -53,6 +53,8 @@ public:
                    int track) override;
     // The server's file name (empty when none is loaded).
     QString GetFileName();
+    // Whether the server holds a loaded file (not after a load of a file that is not well-formed).
+    bool IsLoaded();
 
     bool IsModified() const { return Modified; }
 

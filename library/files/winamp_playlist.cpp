@@ -5,7 +5,9 @@
 #include "foundation/files/safe_save.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/text/formatting.h"
+#include "foundation/text/log.h"
 #include "foundation/text/string_list.h"
+#include "foundation/text/text_utils.h"
 #include "library/files/store_file.h"
 #include "library/model/library_links.h"
 #include "library/model/song.h"
@@ -13,6 +15,8 @@
 
 #include <QFile>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,8 +51,9 @@ void TWinampPlaylist::AddEntry(const TSong* song, const QString& path, bool noEx
     if (path.isEmpty())
         return;
     if (!noExtInf && song) {
-        Lines
-            << QStringLiteral("#EXTINF:%1,%2 - %3").arg(song->Duration()).arg(song->Artist(), song->Title());
+        // A line feed of a tag would make a line of its own, which a reader takes for a file.
+        Lines << ControlsToBlanks(
+            QStringLiteral("#EXTINF:%1,%2 - %3").arg(song->Duration()).arg(song->Artist(), song->Title()));
     }
     Lines << cutBaseFolder(path, baseFolder);
 }
@@ -134,7 +139,21 @@ QStringList TWinampPlaylist::LoadPlaylist(const QString& fileName, bool& hasRela
     if (!file.open(QIODevice::ReadOnly))
         return result;
     const QString folder = ExtractFileDirW(fileName);
-    for (const QByteArray& line : SplitStoreLines(file.readAll())) {
+    QByteArray bytes = file.read(kMaxPlaylistFileBytes);
+    if (file.size() > kMaxPlaylistFileBytes) {
+        LogLine(QStringLiteral("Playlist %1 is %2 bytes long: only its first %3 bytes are read")
+                    .arg(fileName)
+                    .arg(file.size())
+                    .arg(kMaxPlaylistFileBytes));
+        // The line the bound cuts would name another file.
+        bytes.truncate(std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r')) + 1);
+    }
+    for (const QByteArray& line : SplitStoreLines(bytes)) {
+        if (line.size() > kMaxPlaylistLineBytes) {
+            LogLine(
+                QStringLiteral("Playlist %1: a line of %2 bytes is skipped").arg(fileName).arg(line.size()));
+            continue;
+        }
         const QString text = DecodeLine(line);
         if (text.isEmpty() || text.startsWith(u'#')) {
             if (keepOtherLines)

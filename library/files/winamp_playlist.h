@@ -43,8 +43,13 @@ public:
     // The entries of the playlist as absolute paths: a relative entry resolves against the
     // playlist's folder (hasRelative is then set, never cleared). Empty lines and "#" lines are
     // kept only with keepOtherLines. A line that is not valid UTF-8 is read as Windows-1252
-    // (the code page of playlists written by Windows players).
+    // (the code page of playlists written by Windows players). A line longer than
+    // kMaxPlaylistLineBytes is skipped, and of a file only its first kMaxPlaylistFileBytes are
+    // read, each with a log line: no real playlist comes near them, and a file past them would
+    // take the reader seconds and hundreds of megabytes.
     static QStringList LoadPlaylist(const QString& fileName, bool& hasRelative, bool keepOtherLines);
+    static constexpr qsizetype kMaxPlaylistLineBytes = 32 * 1024;
+    static constexpr qint64 kMaxPlaylistFileBytes = 64 * 1024 * 1024;
     // One line of a text file the program writes as UTF-8: read as UTF-8, or as Windows-1252
     // when it is not valid UTF-8.
     static QString DecodeLine(const QByteArray& line);

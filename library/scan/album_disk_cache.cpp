@@ -1,7 +1,6 @@
 #include "library/scan/album_disk_cache.h"
 
 #include "foundation/files/daily_backup.h"
-#include "foundation/files/safe_save.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/environment.h"
 #include "foundation/text/log.h"
@@ -14,6 +13,7 @@
 #include "library/model/song_list.h"
 #include "library/model/song_orders.h"
 #include "library/model/song_record.h"
+#include "library/scan/album_cache_digest.h"
 #include "library/scan/file_manager.h"
 #include "platform/files/file_name_bytes.h"
 #include "tags/facade/mp3_tag.h"
@@ -242,6 +242,13 @@ bool TAlbumDiskCache::Load(TAlbumList* list, const QString& path)
     }
     if (data.isEmpty())
         return false;
+    if (!CacheMatchesDigest(FileName, data)) {
+        // Flipped bits still parse as other albums: none is taken, the scan finds them all again
+        // and the next save writes a sound cache.
+        LogLine(QStringLiteral("MusicDB: damaged, the library is read again from its folders"));
+        Modified = true;
+        return false;
+    }
     if (data.contains('\0')) {
         data.replace('\0', '\x14');
         LogLine(QStringLiteral("MusicDB: found Zero"));
@@ -316,7 +323,7 @@ bool TAlbumDiskCache::Save(const QString& path)
         content.append(line);
         content.append("\r\n", 2);
     }
-    if (!SaveFileSafely(FileName, content, kDailyBackupMinutes))
+    if (!SaveCacheWithDigest(FileName, content, kDailyBackupMinutes))
         return false;
     Modified = false;
     LogLine(QStringLiteral("File Manager saving data end"));

@@ -30,13 +30,15 @@ public:
     // gCacheDir + "/MusicDB.mpc".
     static QString DefaultPath();
 
-    // Appends the file's albums to `list` (Count tells how many). Dropped and marked modified:
+    // Appends the file's albums to `list` (Count tells how many). A file that does not match
+    // the digest saved beside it ("MusicDB.mpc.md5") gives no album, a log line and a modified
+    // cache: the folder scan builds the library anew. Dropped and marked modified:
     // lines whose folder is shorter than 2 characters, lies outside every start directory of
     // gFileManager (only when it has any), or repeats an earlier line's folder. Always false.
     bool Load(TAlbumList* list, const QString& path);
     // Writes the library's albums (members of gLibraryCompilation that are not compilations)
     // when enabled and modified: after the daily backup, through a synced temporary file renamed
-    // over the old one, so the file is never missing or cut. True when written.
+    // over the old one, so the file is never missing or cut; then its digest. True when written.
     bool Save(const QString& path = QString());
 
     // Modified := Modified or flag (never cleared here).

@@ -20,14 +20,6 @@ constexpr int kVideosLabel = 5;
 constexpr int kReviewsLabel = 6;
 constexpr int kReadMoreLabel = 8;
 
-// Outside text may not carry markup of its own.
-QString defused(QString text)
-{
-    text.replace(QLatin1Char('['), QLatin1Char('('));
-    text.replace(QLatin1Char(']'), QLatin1Char(')'));
-    return text;
-}
-
 QString encodeBlanks(QString text)
 {
     return text.replace(QLatin1Char(' '), QStringLiteral("%20"));
@@ -67,7 +59,7 @@ QStringList partsOf(const QStringList& artistText, bool& isRecord)
     for (QString& part : parts) {
         if (isRecord)
             part.remove(QLatin1Char('"'));
-        part = defused(part);
+        part = DefusedMarkup(part);
     }
     return parts;
 }
@@ -152,8 +144,8 @@ int BuildArtistInfo(const QString& Artist, const QString& Album, const TInCollec
 {
     Header.clear();
     Body.clear();
-    const QString artist = defused(Artist);
-    const QString album = defused(Album);
+    const QString artist = DefusedMarkup(Artist);
+    const QString album = DefusedMarkup(Album);
     bool isRecord = false;
     QStringList parts = partsOf(ArtistText, isRecord);
     // The service spells the name its own way; a plain text names nobody.
@@ -207,4 +199,11 @@ int BuildArtistInfo(const QString& Artist, const QString& Album, const TInCollec
             count += static_cast<int>(links.size());
     }
     return count;
+}
+
+QString DefusedMarkup(QString text)
+{
+    text.replace(QLatin1Char('['), QLatin1Char('('));
+    text.replace(QLatin1Char(']'), QLatin1Char(')'));
+    return text;
 }

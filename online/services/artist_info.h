@@ -47,3 +47,6 @@ using TInCollection = std::function<bool(const QString& name)>;
 int BuildArtistInfo(const QString& Artist, const QString& Album, const TInCollection& InCollection,
                     bool SingleText, QString& Body, QString& Header, QStringList& Lines,
                     const QStringList& ArtistText);
+
+// The text with its "[" and "]" as "(" and ")": outside text shown as it is, never as markup.
+QString DefusedMarkup(QString text);

@@ -1,6 +1,7 @@
 #include "platform/registry/registry_store.h"
 
-#include <QDate>
+#include "platform/files/damaged_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -319,16 +320,9 @@ bool isDamaged(sqlite3* db)
 // cache of the log and is removed); the name it went to, empty when it could not be moved.
 QString moveAside(const QString& path)
 {
-    const QString stem = path + QStringLiteral(".damaged-") + QDate::currentDate().toString(Qt::ISODate);
-    QString aside = stem;
-    for (int n = 2; QFileInfo::exists(aside) || QFileInfo::exists(aside + QStringLiteral("-wal")); ++n)
-        aside = stem + QStringLiteral("-%1").arg(n);
-    if (!QFile::rename(path, aside))
-        return {};
-    const QString wal = path + QStringLiteral("-wal");
-    if (QFileInfo::exists(wal))
-        QFile::rename(wal, aside + QStringLiteral("-wal"));
-    QFile::remove(path + QStringLiteral("-shm"));
+    const QString aside = MoveDamagedFileAside(path, {QStringLiteral("-wal")});
+    if (!aside.isEmpty())
+        QFile::remove(path + QStringLiteral("-shm"));
     return aside;
 }
 

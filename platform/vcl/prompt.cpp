@@ -12,6 +12,7 @@
 #include <QFontDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <cmath>
@@ -43,6 +44,34 @@ TMenuItem* itemOfAction(TMenuItem* root, QAction* action)
             return found;
     return nullptr;
 }
+
+// Quits a modal form's loop when its window hides or goes, so the loop can check again why.
+class ModalEnd final : public QObject {
+public:
+    ModalEnd(QWidget& window, QEventLoop& loop) : window_(&window), loop_(loop)
+    {
+        window.installEventFilter(this);
+        connect(&window, &QObject::destroyed, &loop_, &QEventLoop::quit);
+    }
+    ~ModalEnd() override
+    {
+        if (window_)
+            window_->removeEventFilter(this);
+    }
+    ModalEnd(const ModalEnd&) = delete;
+    ModalEnd& operator=(const ModalEnd&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Hide)
+            loop_.quit();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    QEventLoop& loop_;
+};
 
 class QtPrompt final : public TPrompt {
 public:
@@ -99,9 +128,13 @@ public:
         window->setWindowModality(Qt::ApplicationModal);
         form.SetModal(true);
         form.Show();
-        // Ends when the form has a result, is closed, or the application ends.
+        // Ends when the form has a result, is closed, or the application ends. The loop sleeps
+        // until an event comes: a result hides the form, and hiding wakes the loop, as does the
+        // application's quit.
+        QEventLoop loop;
+        ModalEnd end(*window, loop);
         while (form.ModalResult() == mrNone && form.Showing() && !Application().Terminated())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
+            loop.exec();
         form.SetModal(false);
         form.Hide();
         window->setWindowModality(Qt::NonModal);

@@ -5,6 +5,9 @@
 #include "foundation/text/log.h"
 #include "library/files/ratings.h"
 #include "online/http/http_cache.h"
+#include "platform/files/damaged_file.h"
+
+#include <QFileInfo>
 
 #include <exception>
 #include <memory>
@@ -29,6 +32,22 @@ void saveTheaterRatings()
     }
     gRatings = nullptr;
     gTheaterRatings.reset();
+}
+
+// A file the server cannot read leaves it without a document: every rating of the run would be
+// refused and every save fail. The file is kept aside for the user and a fresh one loaded.
+void replaceDamagedRatings()
+{
+    const QString aside = MoveDamagedFileAside(gRatingsFile);
+    if (aside.isEmpty()) {
+        LogError(
+            QStringLiteral("The ratings file %1 is damaged and could not be moved aside").arg(gRatingsFile));
+        return;
+    }
+    LogWarning(
+        QStringLiteral("The ratings file %1 was damaged: it was moved to %2 and a new, empty one was made")
+            .arg(gRatingsFile, aside));
+    gTheaterRatings->Load(gRatingsFile);
 }
 
 }  // namespace
@@ -56,6 +75,8 @@ void LoadTheaterRatings()
         if (!gTheaterRatings)
             throw std::runtime_error("the ratings server cannot be created");
         gTheaterRatings->Load(gRatingsFile);
+        if (!gTheaterRatings->IsLoaded() && QFileInfo(gRatingsFile).isFile())
+            replaceDamagedRatings();
         LogLine(QStringLiteral("Loading Ratings End"));
     } catch (...) {
         LogWarning(QStringLiteral("Exception while loading ratings"));

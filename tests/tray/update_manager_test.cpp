@@ -2,6 +2,7 @@
 // the version texts, the release notes, failures, the check interval, and "Download", which
 // opens a page or brings the installer into its folder and shows that folder, never running it.
 
+#include "foundation/files/digests.h"
 #include "foundation/process/environment.h"
 #include "foundation/process/program_globals.h"
 #include "online/http/web_access.h"
@@ -32,12 +33,25 @@ using zv::test::FakeReply;
 const QByteArray kInfoPath = "/software/updates/UpdateInfo.txt";
 const QByteArray kNotes = "Fixed the tray icon.\nFaster scans of large folders.\n";
 
+// The installer the loopback server hands out, and its checksum as a description gives it.
+QByteArray servedInstaller()
+{
+    return QByteArray(150000, 'I');
+}
+
+qint64 servedInstallerCrc()
+{
+    const QByteArray bytes = servedInstaller();
+    return ~CRC32OfBuffer(bytes.constData(), bytes.size());
+}
+
 QByteArray section(const char* name, int version, const QByteArray& installer, const QByteArray& notes,
-                   const QByteArray& download = {}, qint64 size = 150000)
+                   const QByteArray& download = {}, qint64 size = 150000, qint64 crc = servedInstallerCrc())
 {
     return "[" + QByteArray(name) + "]\nVersion=" + QByteArray::number(version)
         + "\nURLInstaller=" + installer + "\nURLReleaseNotes=" + notes + "\nURLDownload=" + download
-        + "\nComment=c\nCRCInstaller=7\nSize=" + QByteArray::number(size) + "\n";
+        + "\nComment=c\nCRCInstaller=" + QByteArray::number(crc) + "\nSize=" + QByteArray::number(size)
+        + "\n";
 }
 
 QByteArray bytesOfFile(const QString& path)
@@ -83,7 +97,7 @@ protected:
     void useServer(TUpdateManager& m) const { m.Server = server.localUrl(""); }
 
     FakeHttpServer server;
-    QByteArray installer = QByteArray(150000, 'I');
+    QByteArray installer = servedInstaller();
     QStringList shownFolders;
     QStringList browsed;
 };
@@ -283,6 +297,62 @@ TEST_F(Updates, AnotherFileOfTheInstallersNameStaysByteForByte)
     ASSERT_TRUE(m.InstallUpdate(TUpdateInfo::kRegular));
     EXPECT_EQ(server.requestCount(), requests);
     EXPECT_EQ(m.DownloadedInstaller, file);
+}
+
+// Only the installer the description announces is offered: a download of another size or
+// checksum is deleted and its folder not shown; a file already there that differs is left as it
+// is and not taken.
+TEST_F(Updates, AnInstallerOfAnotherSizeOrChecksumIsRefusedAndDeleted)
+{
+    const struct {
+        const char* what;
+        qint64 size;
+        qint64 crc;
+        bool offered;
+    } cases[] = {
+        {"the announced installer", 150000, servedInstallerCrc(), true},
+        {"a wrong checksum", 150000, servedInstallerCrc() ^ 1, false},
+        {"a wrong size", 150001, servedInstallerCrc(), false},
+        {"the checksum written signed", 150000, qint32(servedInstallerCrc()), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QDir folder(gUpdatesDir + QStringLiteral("/Regular"));
+        for (const QString& left : folder.entryList({QStringLiteral("*.bin")}, QDir::Files))
+            QFile::remove(folder.filePath(left));
+        describe(2992, 0);
+        server.serve(kInfoPath,
+                     section("Regular", 2992, url("/files/setup-regular.bin"), url("/notes/regular.txt"), {},
+                             c.size, c.crc));
+        TUpdateManager m({});
+        useServer(m);
+        ASSERT_TRUE(m.CheckNow());
+        shownFolders.clear();
+        EXPECT_EQ(m.InstallUpdate(TUpdateInfo::kRegular), c.offered);
+        EXPECT_EQ(shownFolders.size(), c.offered ? 1 : 0);
+        const QStringList kept = folder.entryList({QStringLiteral("*.bin")}, QDir::Files);
+        EXPECT_EQ(kept, c.offered ? QStringList {QStringLiteral("setup-regular.bin")} : QStringList {});
+    }
+
+    // A file of the installer's name and size but other bytes is not taken for it.
+    describe(2992, 0);
+    TUpdateManager m({});
+    useServer(m);
+    ASSERT_TRUE(m.CheckNow());
+    const QString file = m.Regular.InstallerFile();
+    QByteArray altered = installer;
+    altered[1000] = 'X';
+    {
+        QFile other(file);
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        other.write(altered);
+    }
+    const int requests = server.requestCount();
+    ASSERT_TRUE(m.InstallUpdate(TUpdateInfo::kRegular));
+    EXPECT_GT(server.requestCount(), requests) << "downloaded anew";
+    EXPECT_EQ(bytesOfFile(file), altered);
+    EXPECT_NE(m.DownloadedInstaller, file);
+    EXPECT_EQ(bytesOfFile(m.DownloadedInstaller), installer);
 }
 
 TEST_F(Updates, ADownloadPageOpensInTheBrowserAndNothingIsFetched)

@@ -3,6 +3,7 @@
 #include "foundation/files/file_operations.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/system/settings_store.h"
+#include "foundation/text/text_utils.h"
 #include "library/files/winamp_playlist.h"
 #include "library/model/song.h"
 #include "theater/dialogs/to_go_job.h"
@@ -296,7 +297,8 @@ bool TToGo::WriteJobPlaylist(int job) const
     if (!ForceDirectoriesW(folder))
         return false;
     return playlist.SaveToFile(
-        JoinPath(folder, MakeValidFileName(info->Name, false) + QStringLiteral(".m3u")), true, false);
+        JoinPath(folder, MakeValidFileName(ControlsToBlanks(info->Name), false) + QStringLiteral(".m3u")),
+        true, false);
 }
 
 bool TToGo::CompleteItem(const QString& source, const QString& target)

@@ -19,12 +19,14 @@ constexpr int kFreeTotal = 120;
 
 // Appends the levels of an expanded pattern part. Texts from tags are cleaned of "/" and "\"
 // before they reach a part, and empty, "." and ".." levels are left out here, so a target
-// never climbs out of the folder it is built under.
+// never climbs out of the folder it is built under. A control character of a tag becomes a
+// blank: a line feed in a name would cut the job's playlist line that names the file.
 QString appendLevels(QString path, const QString& expanded)
 {
     static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
-    for (const QString& level : expanded.split(separators, Qt::SkipEmptyParts)) {
-        if (level != QLatin1String(".") && level != QLatin1String(".."))
+    for (const QString& part : expanded.split(separators, Qt::SkipEmptyParts)) {
+        const QString level = ControlsToBlanks(part).trimmed();
+        if (!level.isEmpty() && level != QLatin1String(".") && level != QLatin1String(".."))
             path = JoinPath(path, level);
     }
     return path;

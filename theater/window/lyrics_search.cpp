@@ -7,6 +7,7 @@
 #include "library/model/song.h"
 #include "online/http/http_client.h"
 #include "online/lyrics/lyrics_store.h"
+#include "online/services/artist_info.h"
 #include "tags/pictures/embedded_pictures.h"
 #include "tags/wma/wma_tags.h"
 
@@ -166,7 +167,8 @@ void TLyricsSearch::searchArtist(TLyricsRequest& request)
         request.FoundLength = int(text.size());
         if (text.size() > 30 && !text.contains(QStringLiteral("last.fm")))
             text += QStringLiteral("\n\r\"last.fm\"");
-        info.ResultText = text;
+        // The stored text is drawn with the panel's markup: the page may not make links of it.
+        info.ResultText = DefusedMarkup(text);
         if (!info.ArtistImageFolder.isEmpty()) {
             const QString address = ArtistPictureAddress(text);
             if (!address.isEmpty() && !StoreArtistPicture(address, info.ArtistImageFolder))

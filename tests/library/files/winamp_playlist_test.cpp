@@ -5,10 +5,12 @@
 #include "library/model/song_iterators.h"
 #include "tests/library/model/model_fixtures.h"
 #include "tests/support/files.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_env.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -181,3 +183,62 @@ TEST_F(PlaylistTest, SavedEntriesAreRelativeToThePlaylistWhenAsked)
 }
 
 }  // namespace
+
+namespace playlist_bounds_test {
+
+// Writes `count` copies of `chunk` after `head` and before `tail`, without holding the file.
+QString writeGenerated(const QString& path, const QByteArray& head, const QByteArray& chunk, qint64 count,
+                       const QByteArray& tail)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {};
+    file.write(head);
+    for (qint64 i = 0; i < count; ++i)
+        file.write(chunk);
+    file.write(tail);
+    return path;
+}
+
+}  // namespace playlist_bounds_test
+
+// A line longer than any real entry is skipped with a log line; the entries around it and a
+// line of exactly the bound are read.
+TEST_F(PlaylistTest, ALineOverTheBoundIsSkippedAndLogged)
+{
+    const qsizetype bound = TWinampPlaylist::kMaxPlaylistLineBytes;
+    const QByteArray atBound = "/m/" + QByteArray(bound - 3, 'b');
+    const QString name = playlist_bounds_test::writeGenerated(folder() + "/long-line.m3u", "/m/a.mp3\r\n/m/",
+                                                              QByteArray(1024, 'x'), 50 * 1024,
+                                                              "\r\n" + atBound + "\r\n/m/c.mp3\r\n");
+    ASSERT_FALSE(name.isEmpty());
+    zv::test::LogCapture log;
+    bool relative = false;
+    const QStringList entries = TWinampPlaylist::LoadPlaylist(name, relative, false);
+    EXPECT_EQ(entries, QStringList({"/m/a.mp3", QString::fromLatin1(atBound), "/m/c.mp3"}));
+    EXPECT_EQ(log.takeLines(),
+              QStringList({QStringLiteral("Playlist %1: a line of %2 bytes is skipped")
+                               .arg(name)
+                               .arg(3 + 50 * 1024 * 1024)}));
+}
+
+// Of a file larger than any real playlist only the first part is read, with a log line.
+TEST_F(PlaylistTest, AFileOverTheBoundIsReadOnlyUpToIt)
+{
+    const QByteArray comment = "#" + QByteArray(1021, 'c') + "\r\n";
+    const qint64 count = TWinampPlaylist::kMaxPlaylistFileBytes / comment.size() + 1;
+    const QString name = playlist_bounds_test::writeGenerated(folder() + "/long-file.m3u", "/m/a.mp3\r\n",
+                                                              comment, count, "/m/z.mp3\r\n");
+    ASSERT_FALSE(name.isEmpty());
+    const qint64 size = QFileInfo(name).size();
+    ASSERT_GT(size, TWinampPlaylist::kMaxPlaylistFileBytes);
+    zv::test::LogCapture log;
+    bool relative = false;
+    EXPECT_EQ(TWinampPlaylist::LoadPlaylist(name, relative, false), QStringList({"/m/a.mp3"}));
+    EXPECT_EQ(log.takeLines(),
+              QStringList({QStringLiteral("Playlist %1 is %2 bytes long: only its first %3 bytes are read")
+                               .arg(name)
+                               .arg(size)
+                               .arg(TWinampPlaylist::kMaxPlaylistFileBytes)}));
+    QFile::remove(name);
+}

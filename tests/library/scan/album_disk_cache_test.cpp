@@ -14,6 +14,7 @@
 #include "tests/support/temp_env.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -445,4 +446,63 @@ TEST_F(AlbumDiskCacheTest, AlbumsInARowShareTheirArtistAndGenreAndEveryAlbumKeep
     const QString saved = folder_ + QStringLiteral("/saved.mpc");
     ASSERT_TRUE(cache_.Save(saved));
     EXPECT_EQ(shown(zv::test::readFile(saved)), shown(bytes));
+}
+
+// Flipped bits in a saved cache still parse, as other albums or other songs: each is caught by the
+// digest saved beside the cache, logged, and the library left to the folder scan.
+TEST_F(AlbumDiskCacheTest, FlippedBitsInASavedCacheAreCaughtAndNothingIsTaken)
+{
+    load(kAbbaLine + kBjorkLine + kQueenLine);
+    cache_.SetModified(true);
+    const QString saved = folder_ + QStringLiteral("/flipped.mpc");
+    ASSERT_TRUE(cache_.Save(saved));
+    const QByteArray sound = zv::test::readFile(saved);
+    ASSERT_FALSE(sound.isEmpty());
+    {
+        library().ClearAndFreeAll(true);
+        TAlbumDiskCache cache(true);
+        cache.Load(&library(), saved);
+        EXPECT_EQ(cache.Count, 3) << "the sound cache loads whole";
+    }
+    struct Flip {
+        const char* name;
+        std::vector<std::pair<qsizetype, int>> bits;  // byte offset, bit number
+    };
+    const qsizetype queen = sound.indexOf("Queen");
+    const qsizetype year = sound.indexOf("1976");
+    const Flip flips[] = {
+        {"one bit of a folder", {{5, 0}}},
+        {"one bit of a year", {{year + 3, 1}}},
+        {"one bit of an artist", {{queen, 5}}},
+        {"the last byte", {{sound.size() - 1, 2}}},
+        {"twenty bits across the file",
+         [&] {
+             std::vector<std::pair<qsizetype, int>> bits;
+             for (int i = 0; i < 20; ++i)
+                 bits.push_back({(i * 37) % sound.size(), i % 8});
+             return bits;
+         }()},
+    };
+    const QString log = folder_ + QStringLiteral("/Logfile.txt");
+    for (const Flip& flip : flips) {
+        SCOPED_TRACE(flip.name);
+        QByteArray damaged = sound;
+        for (const auto& [offset, bit] : flip.bits)
+            damaged[offset] = char(damaged[offset] ^ (1 << bit));
+        ASSERT_NE(damaged, sound);
+        QFile file(saved);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+        file.close();
+        library().ClearAndFreeAll(true);
+        QFile::remove(log);
+        ASSERT_TRUE(OpenLog(log));
+        TAlbumDiskCache cache(true);
+        cache.Load(&library(), saved);
+        CloseLog();
+        EXPECT_EQ(library().Count(), 0);
+        EXPECT_TRUE(cache.Modified);
+        EXPECT_TRUE(
+            zv::test::readFile(log).contains("MusicDB: damaged, the library is read again from its folders"));
+    }
 }

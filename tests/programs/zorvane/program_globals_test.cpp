@@ -12,7 +12,9 @@
 #include "tests/support/log_capture.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -89,6 +91,46 @@ TEST(ProgramGlobals, RatingsThatCannotBeLoadedAreLoggedAndTheStartGoesOn)
     EXPECT_NE(gRatings, nullptr) << "the theater runs on with an empty store";
     FreeGlobals();
     EXPECT_EQ(gRatings, nullptr);
+}
+
+// A ratings file that is not well-formed would leave the run without a store: every rating
+// refused, every save failing. It is kept aside, said in the log, and the run's ratings are saved
+// to a fresh file.
+TEST(ProgramGlobals, DamagedRatingsAreMovedAsideAndAFreshStoreKeepsTheRunsRatings)
+{
+    ASSERT_TRUE(installForTest());
+    ASSERT_TRUE(initEnvironment("/Theater"));
+    const QByteArray damaged("<XML><Ratings><Artist Name=\"Band\"");
+    {
+        QFile file(gRatingsFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+    }
+    const QString aside
+        = gRatingsFile + QStringLiteral(".damaged-") + QDate::currentDate().toString(Qt::ISODate);
+    QFile::remove(aside);
+    zv::test::LogCapture log;
+    LoadTheaterRatings();
+    const QStringList lines = log.takeLines();
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("Warning: The ratings file %1 was damaged: it was moved to %2 and a "
+                                      "new, empty one was made")
+                           .arg(gRatingsFile, aside)))
+        << lines.join(QLatin1Char('\n')).toStdString();
+    QFile kept(aside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+    ASSERT_NE(gRatings, nullptr);
+    EXPECT_NO_THROW(
+        gRatings->SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 3, QStringLiteral("Intro"), 1));
+
+    FreeGlobals();
+    for (const QString& line : log.takeLines())
+        EXPECT_FALSE(line.contains(QStringLiteral("saving the ratings failed"))) << line.toStdString();
+    QFile saved(gRatingsFile);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("Intro"));
+    QFile::remove(aside);
 }
 
 }  // namespace

@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 
 namespace {
@@ -319,6 +321,48 @@ TEST_F(ToGoTest, EachJobGetsAPlaylistOfItsSongsRelativeToTheTarget)
                             QStringLiteral("Band/Album/01-A.mp3"), QStringLiteral("#EXTINF:0,Band - B"),
                             QStringLiteral("Band/Album/02-B.mp3")}));
     EXPECT_EQ(readFile(target + QStringLiteral("/Band/Album/folder.jpg")), QByteArray(10, 'j'));
+}
+
+// Line feeds and tabs in an album's tags make neither folders nor files with them in their
+// names, and every line of the job's playlist is a comment or names a copied file.
+TEST_F(ToGoTest, ControlCharactersOfTagsBreakNoNameAndNoPlaylistLine)
+{
+    const QString folder = root + QStringLiteral("/music");
+    TAlbum* album = library.AddAlbum(
+        QStringLiteral("Band\nTwo"), QStringLiteral("Live\nin\tParis\r"),
+        {{folder + QStringLiteral("/1.mp3"), QStringLiteral("Band\nTwo"), QStringLiteral("First\nSong"), 1},
+         {folder + QStringLiteral("/2.mp3"), QStringLiteral("Band\nTwo"),
+          QStringLiteral("Sec\x01on\x7F"
+                         "d"),
+          2}});
+    library.WriteSongFiles();
+    addAlbum(album);
+    const QString target = root + QStringLiteral("/player");
+    toGo.SetTargetFolder(target);
+    toGo.BuildTargets(-1, 1, target);
+    ASSERT_TRUE(toGo.CopyJobs(-1, TCopyProgress()));
+
+    QStringList made;
+    QDirIterator it(target, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        made << QDir(target).relativeFilePath(it.next());
+    made.sort();
+    EXPECT_EQ(made,
+              (QStringList {QStringLiteral("Band Two"), QStringLiteral("Band Two/Live in Paris"),
+                            QStringLiteral("Band Two/Live in Paris/01-First Song.mp3"),
+                            QStringLiteral("Band Two/Live in Paris/02-Sec on d.mp3"),
+                            QStringLiteral("Live in Paris.m3u")}));
+    const QStringList lines = readLines(target + QStringLiteral("/Live in Paris.m3u"));
+    ASSERT_FALSE(lines.isEmpty());
+    int named = 0;
+    for (const QString& line : lines) {
+        const QString text = line.trimmed();
+        if (text.startsWith(QLatin1Char('#')))
+            continue;
+        ++named;
+        EXPECT_TRUE(QFileInfo(target + QLatin1Char('/') + text).isFile()) << text.toStdString();
+    }
+    EXPECT_EQ(named, 2);
 }
 
 TEST_F(ToGoTest, DrivesRoundTripAsCommaText)

@@ -27,7 +27,9 @@
 #include "library/scan/file_manager.h"
 #include "library/scan/scan_result_merge.h"
 #include "online/gui/similar_artists.h"
+#include "online/http/web_access.h"
 #include "online/lyrics/lyrics_store.h"
+#include "online/services/service_hosts.h"
 #include "online/services/web_browser.h"
 #include "platform/bass/bass.h"
 #include "platform/bass/output/engine.h"
@@ -46,6 +48,7 @@
 #include "tags/facade/mp3_tag.h"
 #include "tests/support/ci_gate.h"
 #include "tests/support/event_pump.h"
+#include "tests/support/fake_http_server.h"
 #include "tests/support/files.h"
 #include "tests/support/hook_bus.h"
 #include "tests/support/library_host.h"
@@ -986,6 +989,47 @@ protected:
     std::optional<vcl::FakeClock> clock;
     TAlbum* blue = nullptr;
 };
+
+// The artist's page from the service, with every kind of the panel's markup in it, replaces the
+// shown text as plain text: the links of the text before go, and none comes of the page.
+TEST_F(FrmImagesArtistLinkTest, MarkupInTheServicesArtistPageIsShownAsTextWithoutLinks)
+{
+    showArtistText();
+    zv::test::FakeHttpServer server;
+    const QString hostBefore = gServiceApiHost;
+    gServiceApiHost = server.localUrl("");
+    SetConnectivityProbe([] { return true; });
+    server.serve("/ass/artistmetadata.php",
+                 "Their story: [url=http://evil.example]Click[\\url], [cmd=FilterSimilarSelect:Blue]like "
+                 "Blue[\\cmd], [tag]dream POP[/], [artist]Blue[/] and [artisturl=http://a.example/nk]*Nobody "
+                 "Known[\\artisturl], told at length.");
+    const QString artist = gAudioManager.load()->GetLatestSong()->Artist();
+    auto request = std::make_unique<TLyricsRequest>();
+    request->Info = TLyricsSearchInfo::CreateForArtist(artist, QString());
+    window->LyricsSearch()->QueueArtist(std::move(request));
+    TMainPicturePainter& painter = *window->MainPicturePainter();
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            return painter.Overlay.Lines().join(QLatin1Char('\n')).contains(QLatin1String("Their story"));
+        },
+        30000))
+        << "the page did not reach the overlay";
+    window->RedrawScreen(MainPicFlags::kOverlayText);
+    // The links of the earlier text go once the page is drawn; none of the page's own may come.
+    EXPECT_TRUE(pumpUntil(
+        [&] { return !linkElem(QStringLiteral("Blue")) && !linkElem(QStringLiteral("Nobody Known")); },
+        30000));
+    const TElemList* links = window->MainPictureBox()->LinkElems();
+    for (int i = 0; links && i < links->Count(); ++i) {
+        const auto* link = dynamic_cast<const TTextElem*>(links->GetElem(i));
+        EXPECT_FALSE(link && link->Value == TLyricsOverlay::kLinkValue) << link->Text.toStdString();
+    }
+    EXPECT_TRUE(painter.Overlay.Lines().join(QLatin1Char('\n')).contains(QLatin1String("(artist)Blue(/)")));
+    // The workers end before the service's address is given back.
+    window->LyricsSearch()->StopWorkers();
+    SetConnectivityProbe({});
+    gServiceApiHost = hostBefore;
+}
 
 TEST_F(FrmImagesArtistLinkTest, ALinksArtistOfTheLibraryGetsTheAlbumMenuAnOtherTheArtistPopup)
 {

@@ -153,6 +153,35 @@ TEST_F(LyricsSearchOnTheWeb, AnArtistTextOfFiftyCharactersIsNotStored)
     EXPECT_TRUE(host_.arrived[1].second);
 }
 
+// A page that writes the panel's markup itself is kept as text: no kind of it can reach the panel
+// as a link or a command.
+TEST_F(LyricsSearchOnTheWeb, MarkupInTheArtistPageIsKeptAsText)
+{
+    struct Case {
+        const char* name;
+        QByteArray page;
+        QString stored;
+    };
+    const QString tail = QStringLiteral(" and a long enough story of the band to keep.\n\r\"last.fm\"");
+    const Case cases[] = {
+        {"an address", "[url=http://evil.example]Click[\\url]",
+         QStringLiteral("(url=http://evil.example)Click(\\url)")},
+        {"a command", "[cmd=FilterSimilarSelect:X]Filter[\\cmd]",
+         QStringLiteral("(cmd=FilterSimilarSelect:X)Filter(\\cmd)")},
+        {"a tag", "[tag]rock[/]", QStringLiteral("(tag)rock(/)")},
+        {"an artist", "[artist]Blue[/]", QStringLiteral("(artist)Blue(/)")},
+        {"an artist address", "[artisturl=http://a.example]Blue[\\artisturl]",
+         QStringLiteral("(artisturl=http://a.example)Blue(\\artisturl)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        serveArtistPage(c.page + " and a long enough story of the band to keep.");
+        searchArtist(QString());
+        int date = 0;
+        EXPECT_EQ(gLyricsStore->GetArtistText(QStringLiteral("Nova Lanterns"), date, true), c.stored + tail);
+    }
+}
+
 TEST_F(LyricsSearchOnTheWeb, TheArtistPictureOfThePageIsStoredInTheArtistsFolderOnly)
 {
     QTemporaryDir root;
