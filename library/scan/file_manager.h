@@ -133,8 +133,10 @@ public:
     QStringList MonitoredFolders() const;
 
     // ---- library checks and folder tools (window thread) ----------------------------------
-    // Adds a TDiskActionData(action, fileHint, path) under path to gDiskActions.
+    // Adds a TDiskActionData(action, fileHint, path) under path to gDiskActions and fires
+    // OnDiskAction, so the owner handles it with the monitors' events.
     void NotifyDiskAction(const QString& path, int action, int fileHint);
+    std::function<void()> OnDiskAction;
     // For every library song in an album whose folder is folder and whose file is gone: its
     // path with a removal action as its object. The caller owns the list and frees the
     // actions (a list never frees its objects).

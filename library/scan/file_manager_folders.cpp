@@ -51,6 +51,8 @@ QStringList TFileManager::MonitoredFolders() const
 void TFileManager::NotifyDiskAction(const QString& path, int action, int fileHint)
 {
     gDiskActions->AddObject(path, new TDiskActionData(action, fileHint, path));
+    if (OnDiskAction)
+        OnDiskAction();
 }
 
 std::unique_ptr<TXStringList> TFileManager::FindMissingSongs(const QString& folder) const

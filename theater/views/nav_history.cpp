@@ -171,6 +171,13 @@ void TNavHistory::settle(bool Apply, const QString* Caption)
         navRestartTimer(window_.tmGenerateBrowserPlaylist());
 }
 
+void TNavHistory::ApplyCurrent()
+{
+    const TNavBusy busy(Busy);
+    Current->ApplyToBrowser(true);
+    RecaptureLive();
+}
+
 bool TNavHistory::takeBack(bool keepForward)
 {
     std::unique_ptr<TNavHistoryItem> taken;

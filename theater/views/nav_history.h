@@ -61,6 +61,9 @@ public:
     void StepBack();
     // Steps back past the search states (the window ended its search).
     void LeaveSearch();
+    // Restores Current into the window with Force, as the window starts, without recording a
+    // step; Live is captured again.
+    void ApplyCurrent();
     bool HasBack() const { return !BackList.empty(); }
     bool HasForward() const { return !ForwardList.empty(); }
 

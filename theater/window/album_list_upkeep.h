@@ -148,6 +148,9 @@ public:
     // ---- disk events ----------------------------------------------------------------------
     // Kind 10: takes the event; drops it or merges it into gDiskActions by path.
     void DiskEvent(std::unique_ptr<TDiskActionData> event);
+    // The file manager added an event of its own to gDiskActions: tmDirChange starts again,
+    // so it is handled with the others 1.5 s after the last one.
+    void DiskActionNotify();
     // Kinds 17 and 18: the event scanner's result, handled at once with its tag.
     void DiskEventScanned(std::unique_ptr<TDiskActionData> event);
     // One event (taken and freed); adds to the repaint request.

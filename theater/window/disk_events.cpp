@@ -81,6 +81,12 @@ void TAlbumListUpkeep::DiskEvent(std::unique_ptr<TDiskActionData> event)
         tmDirChange->SetEnabled(true);
 }
 
+void TAlbumListUpkeep::DiskActionNotify()
+{
+    if (host_.TheaterMode())
+        RestartTimer(tmDirChange);
+}
+
 void TAlbumListUpkeep::mergePendingEvent(std::unique_ptr<TDiskActionData> event)
 {
     TDiskActionData& e = *event;

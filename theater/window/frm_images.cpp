@@ -9,6 +9,7 @@
 #include "drawing/elems.h"
 #include "drawing/skin_manager.h"
 #include "foundation/process/environment.h"
+#include "foundation/process/process_priority.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
 #include "foundation/text/log.h"
@@ -210,6 +211,9 @@ void TFrmImages::FormCreate()
         audio_->SetSkipSilence(settings_.Audio.SkipSilence);
     }
     audio_->ShowRemainingTime = settings_.Audio.ShowRemainingTime;
+    // The mini player made now is not one that a suspend asked to come back.
+    if (miniPlayer_)
+        WriteMiniPlayerRestart(*gSettings, false);
     RedrawSuppressed = true;
 
     sizing_ = ComputeScreenSizing(screenSize(), kBrowserMargin, kWindowFrame, kCoverGap,
@@ -241,6 +245,7 @@ void TFrmImages::FormCreate()
             RedrawScreen(TTheaterViewServices::kRedrawNormal);
     });
     createUpkeepTimers();
+    createStartUpUpkeep();
     OnShow = [this](vcl::TComponent*) { FormShow(); };
     OnClose = [this](vcl::TComponent*, vcl::TCloseAction&) { FormClose(); };
     OnResize = [this](vcl::TComponent*) {
@@ -367,6 +372,7 @@ void TFrmImages::tmDelayShowTimer()
         LogLine(QStringLiteral("Loading Albums Begin"));
         LoadLibraryAlbums();
         LogLine(QStringLiteral("Loading Albums End"));
+        buildGenreList();
         startServiceParts();
         fileManager_->StartMonitoring();
         audio_->SetMute(true);
@@ -392,7 +398,7 @@ void TFrmImages::tmDelayShowTimer()
         LogError(QStringLiteral("Exception during initialization"));
     }
     RedrawSuppressed = false;
-    audio_->SetMute(false);
+    finishStartUp();
     PaintEnabled = true;
     RedrawScreen(TTheaterViewServices::kRedrawAfterLayout);
     // The first start opens the wizard, a later one plays on "/Play" and checks the library.
@@ -400,6 +406,8 @@ void TFrmImages::tmDelayShowTimer()
     if (settings_.DisplayModes.RealFullscreen
         || arguments_.contains(QStringLiteral("/Fullscreen"), Qt::CaseInsensitive))
         windowSizing_->ToggleRealFullscreen();
+    // Without the privilege to raise it the program runs at the normal share.
+    RaiseProcessPriority();
     LogLine(QStringLiteral("Exit delayed Show"));
 }
 

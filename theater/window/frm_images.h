@@ -1038,4 +1038,25 @@ private:
     void followLatestAlbum();
     // Only compared, never followed: the album may have been freed since.
     const TAlbum* lastLatestAlbum_ = nullptr;
+
+    // ---- the start-up's genre list, muting and history entry, and its upkeep (frm_images_start_up.cpp)
+public:
+    // Every second once started, while the window shows normally (not minimised, maximised or
+    // in real full screen): its bounds become the current display mode's rectangle, which the
+    // closing sequence saves. Stopped when the closing sequence starts.
+    vcl::TTimer* tmStoreWindowSize = nullptr;
+
+private:
+    // tmStoreWindowSize, the element manager's activation change (ElemsChanged) and the file
+    // manager's disk-action event.
+    void createStartUpUpkeep();
+    void buildGenreList();
+    // The outside player is on with its option to keep the theater silent.
+    bool startsMuted() const;
+    // After the loading steps: the engine unmuted unless startsMuted, the navigation history's
+    // current entry restored into the browser.
+    void finishStartUp();
+    void tmStoreWindowSizeTimer();
+    // A repaint once the first show is done and while the program is not closing.
+    void ElemsChanged();
 };

@@ -58,11 +58,7 @@ void TFrmImages::keepBarStates()
 void TFrmImages::closeBars()
 {
     if (navigation_)
-        RunClosingStep(QStringLiteral("navigation history"), [this] {
-            navigation_->tmHistoryUpdateTimer->SetEnabled(false);
-            navigation_->History.Commit();
-            navigation_->Save();
-        });
+        RunClosingStep(QStringLiteral("navigation history"), [this] { navigation_->Save(); });
 }
 
 TNavHistory* TFrmImages::GetNavHistory()

@@ -85,6 +85,7 @@ void TFrmImages::FormClose()
         gAppState = 2;
         SignalAppEvent();
         tmDirtyCheck->SetEnabled(false);
+        tmStoreWindowSize->SetEnabled(false);
     });
     // A close while the wizard or the library manager shows ends their modal runs.
     RunClosingStep(QStringLiteral("dialogs"), [this] { EndNewUserDialogs(); });

@@ -91,6 +91,8 @@ void TFrmImages::showServiceParts()
     cacheCleaner_->Start();
     UpdateImageCachePage();
     showExtPlayerPage();
+    if (startsMuted())
+        audio_->SetMute(true);
     // The user's schemes live in the data folder (the program folder's are only read); its
     // shortcuts folder lies inside the global one, so one path makes both.
     const TKeySchemeFolders shortcuts = KeySchemeFolders(gAppDir, gDataDir, true);

@@ -11,13 +11,14 @@
 namespace {
 
 const QString kHistoryFile = QStringLiteral("NavHistory.mpc");
+const QString kFilterSetsFile = QStringLiteral("FilterSets.mpc");
 
 }  // namespace
 
 TWindowNavigation::TWindowNavigation(TTheaterWindow& window, TTheaterViewServices& views,
                                      TAlbumBrowserWindow& browserWindow, TTheaterFilters& filters)
-    : vcl::TComponent(nullptr), History(*this), window_(window), views_(views), browserWindow_(browserWindow),
-      filters_(filters)
+    : vcl::TComponent(nullptr), History(*this), FilterSets(*this), window_(window), views_(views),
+      browserWindow_(browserWindow), filters_(filters)
 {
     tmHistoryUpdateTimer
         = NewStoppedTimer(this, kHistoryUpdateMs, [this](vcl::TComponent*) { History.HandleUpdateTimer(); });
@@ -29,12 +30,17 @@ TWindowNavigation::~TWindowNavigation() = default;
 void TWindowNavigation::Load(const QString& folder)
 {
     History.LoadFromFile(folder + QLatin1Char('/') + kHistoryFile);
+    FilterSets.LoadFromFile(folder + QLatin1Char('/') + kFilterSetsFile);
 }
 
 void TWindowNavigation::Save()
 {
+    tmHistoryUpdateTimer->SetEnabled(false);
+    History.Commit();
     if (!History.FileName.isEmpty())
         History.SaveToFile();
+    if (!FilterSets.FileName.isEmpty())
+        FilterSets.SaveToFile();
 }
 
 bool TWindowNavigation::GoBack()

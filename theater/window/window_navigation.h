@@ -5,7 +5,9 @@
 // side the history captures and restores (TNavHistoryWindow): the filters, the order, the search
 // and the browser's row. tmHistoryUpdate (5 s, running from the start) commits what scrolling
 // changed. The history lives in "NavHistory.mpc" of the user folder: loaded when the window is
-// made, saved when it closes. It reaches the window only for the settings' search switch and
+// made, saved when it closes, its current entry restored into the browser at the start. The
+// saved filter sets are a second history of the same entries in "FilterSets.mpc" of the same
+// folder, loaded and saved with it but never recorded into by the browser. It reaches the window only for the settings' search switch and
 // the first show, the views' seam for the repaint, and the browser's window for its iterator.
 // Window thread only.
 
@@ -27,10 +29,14 @@ public:
     ~TWindowNavigation() override;
 
     TNavHistory History;
+    TNavHistory FilterSets;
     vcl::TTimer* tmHistoryUpdateTimer;
 
-    // "NavHistory.mpc" of the folder; a missing file leaves the history empty.
+    // "NavHistory.mpc" and "FilterSets.mpc" of the folder; a missing file leaves its history
+    // empty.
     void Load(const QString& folder);
+    // The history commits what the browser shows now first; the filter sets are saved as
+    // they are.
     void Save();
 
     // The history bar's back and forward buttons: one step, restored into the window; the
