@@ -48,11 +48,9 @@ printf 'zv-tagdump --direct one MP3: %d ms CPU, %d KiB peak\n' "$ms" "$kb"
 for type in mp3 ogg wma flac aac m4a wav; do
     # The albums of one type, linked into a tree of their own, so that both programs read the
     # same files and nothing else.
-    (cd "$tree" && find . -type f -name "*.$type" -print0) | while IFS= read -r -d '' file; do
-        mkdir -p "$work/$type/$(dirname "$file")"
-        ln "$tree/$file" "$work/$type/$file" 2>/dev/null || cp "$tree/$file" "$work/$type/$file"
-    done
-    [ -d "$work/$type" ] || continue
+    mkdir -p "$work/$type"
+    (cd "$tree" && find . -type f -name "*.$type" -print0 | xargs -0 -r cp -l --parents -t "$work/$type")
+    [ -n "$(ls -A "$work/$type")" ] || continue
     files=$(find "$work/$type" -type f | wc -l)
     read -r scanMs scanKb <<<"$(least_cpu "$scan" "$work/$type")"
     read -r walkMs walkKb <<<"$(least_cpu "$walker" "$work/$type")"
