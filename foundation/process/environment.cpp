@@ -40,7 +40,6 @@ win::UINT gWmPing = 0, gWmPong = 0, gWmStarted = 0, gWmShutdown = 0, gWmClientAd
           gWmShowTheater = 0, gWmShowMiniPlayer = 0, gWmMessage = 0;
 
 std::unique_ptr<TkxIniFile> gSettings;
-QStringList gFileFilterList;
 
 namespace {
 

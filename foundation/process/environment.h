@@ -6,6 +6,7 @@
 // main thread; afterwards they are only read (from any thread). FreeGlobals undoes it at the
 // end of the process.
 
+#include "foundation/files/file_extensions.h"
 #include "platform/win/win_types.h"
 
 #include <QString>
@@ -92,9 +93,6 @@ extern win::UINT gWmMessage;
 // The settings object on "Software\Kestrune\Zorvane" of the current user; owned here, created
 // by InitEnvironment, freed by FreeGlobals (nothing may use it afterwards).
 extern std::unique_ptr<TkxIniFile> gSettings;
-
-// Names of music files never read (theater: the lines of "FileFilter.txt").
-extern QStringList gFileFilterList;
 
 // Sets everything up for this start. `arguments` are the program's command line; the program
 // file is the one the system runs (links resolved), argument 0 only without an application

@@ -4,6 +4,7 @@
 // version text, the closing event, the picture and audio extensions, and a few helpers on
 // file names. Any thread.
 
+#include "foundation/files/file_extensions.h"
 #include "platform/win/win_types.h"
 
 #include <QString>
@@ -13,11 +14,6 @@
 #include <cstdint>
 
 inline constexpr int gBuildNumber = 2991;
-
-// Picture and audio extensions (without dot, in this order) and the mask of web links.
-extern const QStringList gImageExtensions;  // jpg jpeg bmp png gif tif tiff
-extern const QStringList gAudioExtensions;  // mp3 ogg wma flac aac m4a wav
-extern const QString gUrlMask;  // "*.url"
 
 // The maker's web site: the product's web address that the about boxes and the splash show.
 extern const QString gMakerWebsite;

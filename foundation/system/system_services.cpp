@@ -9,7 +9,6 @@
 #include <QProcess>
 
 #include <sys/sysinfo.h>
-#include <time.h>
 
 #include <algorithm>
 
@@ -21,13 +20,6 @@ std::int64_t GetTimeMs64()
 std::uint32_t GetTimeMs()
 {
     return static_cast<std::uint32_t>(GetTimeMs64());
-}
-
-std::int64_t GetThreadCpuTimeMs()
-{
-    timespec spent {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
-    return std::int64_t(spent.tv_sec) * 1000 + spent.tv_nsec / 1000000;
 }
 
 void SleepMs(std::int64_t Milliseconds)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/vcl/clock/thread_cpu_time.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,10 +22,6 @@ std::uint32_t GetTimeMs();
 // read the class library's clock (platform/vcl/clock), which a test may replace by a fake one.
 std::int64_t GetTimeMs64();
 
-// Milliseconds of processor time the calling thread has used. Unlike the clock above it does not
-// run while the thread waits for the processor, so a limit on work measured by it holds the
-// same on a busy machine as on an idle one.
-std::int64_t GetThreadCpuTimeMs();
 
 // Sleeps for Milliseconds cut down to a multiple of the granularity (25 sleeps 24, 1 only
 // yields); on a fake clock the sleep moves that clock on instead of blocking.

@@ -7,6 +7,10 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -617,21 +621,43 @@ bool MetadataEditor::Open(const QString& path)
 {
     Close();
     QFile file;
-    return OpenNamedFileForReading(file, path) && readHeader(file, path);
+    if (!OpenNamedFileForReading(file, path))
+        return false;
+    const auto readAt = [&file](std::int64_t offset, std::int64_t count) {
+        return file.seek(offset) ? file.read(count) : QByteArray();
+    };
+    return readHeader(readAt, file.size(), path);
 }
 
 bool MetadataEditor::Open(int fd, const QString& path)
 {
     Close();
-    QFile file;
-    return fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) && file.seek(0)
-        && readHeader(file, path);
+    // Positional reads: the scan opens every song's header this way, and a file object over the
+    // descriptor would ask the system for its state, seek and buffer on top of the two reads.
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return false;
+    const auto readAt = [fd](std::int64_t offset, std::int64_t count) {
+        QByteArray bytes(qsizetype(count), Qt::Uninitialized);
+        std::int64_t done = 0;
+        while (done < count) {
+            const ssize_t n = ::pread(fd, bytes.data() + done, size_t(count - done), off_t(offset + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        bytes.truncate(qsizetype(done));
+        return bytes;
+    };
+    return readHeader(readAt, st.st_size, path);
 }
 
-bool MetadataEditor::readHeader(QFile& file, const QString& path)
+bool MetadataEditor::readHeader(const ReadAt& readAt, std::int64_t size, const QString& path)
 {
-    d->FileSize = file.size();
-    const QByteArray top = file.read(kTopHeader);
+    d->FileSize = size;
+    const QByteArray top = readAt(0, kTopHeader);
     if (top.size() < kTopHeader || std::memcmp(top.constData(), kHeaderObject.data(), 16) != 0)
         return false;
     const uint64_t headerSize = qFromLittleEndian<uint64_t>(top.constData() + 16);
@@ -641,7 +667,7 @@ bool MetadataEditor::readHeader(QFile& file, const QString& path)
     d->HeaderSize = int64_t(headerSize);
     d->Reserved1 = uint8_t(top[28]);
     d->Reserved2 = uint8_t(top[29]);
-    const QByteArray header = top + file.read(d->HeaderSize - kTopHeader);
+    const QByteArray header = top + readAt(kTopHeader, d->HeaderSize - kTopHeader);
     if (header.size() != d->HeaderSize)
         return false;
     if (!SplitObjects(header, kTopHeader, d->Objects)) {

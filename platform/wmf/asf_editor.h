@@ -4,10 +4,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
-
-class QFile;
 
 // The metadata editor of the Windows Media Format runtime, as the tag library uses it, over our
 // own reader and writer of the ASF header object. Attributes of the whole file live on stream 0;
@@ -92,7 +91,9 @@ public:
     bool Flush();
 
 private:
-    bool readHeader(QFile& file, const QString& path);
+    // The bytes of the file at an offset, at most a count of them (fewer at its end).
+    using ReadAt = std::function<QByteArray(std::int64_t offset, std::int64_t count)>;
+    bool readHeader(const ReadAt& readAt, std::int64_t size, const QString& path);
 
     struct Impl;
     std::unique_ptr<Impl> d;

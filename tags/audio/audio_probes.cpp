@@ -39,8 +39,7 @@ HSTREAM OpenDecoder(const QString& fileName, DWORD flags)
     return BASS_StreamCreateFile(false, name.constData(), 0, 0, flags);
 }
 
-// Length and bitrate of an open stream (freed on return) of a file of fileSize bytes; the size
-// is asked for once the length is known.
+// Length and bitrate of an open stream (freed on return) of a file of fileSizeOf() bytes.
 template <typename FileSize>
 bool probeStream(HSTREAM handle, FileSize fileSizeOf, std::int32_t& seconds, std::int32_t& bitrate)
 {
@@ -52,19 +51,31 @@ bool probeStream(HSTREAM handle, FileSize fileSizeOf, std::int32_t& seconds, std
     const QWORD length = BASS_ChannelGetLength(stream.Get());
     if (length == ~QWORD {0})
         return false;
-    const float lengthSeconds = static_cast<float>(BASS_ChannelBytes2Seconds(stream.Get(), length));
-    const auto wholeSeconds = static_cast<std::int32_t>(std::trunc(lengthSeconds + 0.5f));
+    const double lengthSeconds = BASS_ChannelBytes2Seconds(stream.Get(), length);
+    return LengthAndBitrate(lengthSeconds, fileSizeOf(), seconds, bitrate);
+}
+
+}  // namespace
+
+bool LengthAndBitrate(double lengthSeconds, std::int64_t fileSize, std::int32_t& seconds,
+                      std::int32_t& bitrate)
+{
+    seconds = 0;
+    bitrate = 0;
+    // A length past the counter's range (a header claiming hours of one sample a second) is no
+    // length.
+    if (!(lengthSeconds < 2147483647.0))
+        return false;
+    // Rounded in single precision, as the sound library's length has always been taken.
+    const auto wholeSeconds = static_cast<std::int32_t>(std::trunc(static_cast<float>(lengthSeconds) + 0.5f));
     // A zero length would divide by zero: the probe fails instead.
     if (wholeSeconds <= 0)
         return false;
-    const qint64 fileSize = fileSizeOf();
     seconds = wholeSeconds;
     bitrate
         = static_cast<std::int32_t>(std::trunc(static_cast<double>(fileSize) / wholeSeconds / 128.0 + 0.5));
     return true;
 }
-
-}  // namespace
 
 bool ProbeLengthAndBitrate(const QString& fileName, std::int32_t& seconds, std::int32_t& bitrate)
 {

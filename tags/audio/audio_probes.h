@@ -18,6 +18,11 @@ bool ProbeLengthAndBitrate(const QString& fileName, std::int32_t& seconds, std::
 bool ProbeLengthAndBitrate(const QString& fileName, int fd, std::int64_t fileSize, std::int32_t& seconds,
                            std::int32_t& bitrate);
 
+// The same figures for a file of fileSize bytes whose length in seconds is known (from its
+// headers): false, with both 0, when the length rounds to 0 seconds.
+bool LengthAndBitrate(double lengthSeconds, std::int64_t fileSize, std::int32_t& seconds,
+                      std::int32_t& bitrate);
+
 // The PCM (interleaved, 16-bit little-endian, or 8-bit unsigned) of the file's first
 // min(seconds, length) whole seconds; a null block when the file is missing, cannot be
 // decoded, or gives less than 10,000 bytes. The outputs start at 0; durationMs and

@@ -1,7 +1,7 @@
 #include "tags/facade/audio_types.h"
 
+#include "foundation/files/file_extensions.h"
 #include "foundation/files/wide_paths.h"
-#include "foundation/process/program_globals.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "tags/mp4/tag_m4a.h"
 #include "tags/ogg/ogg_vorbis.h"
 #include "tags/toolkit/byte_stream.h"
+#include "tags/wav/wav_header.h"
 #include "tags/wma/wma_tags.h"
 
 #include <cmath>
@@ -143,7 +144,12 @@ void TMP3Tag::LoadWav(const QString& path, TFileByteStream& stream)
     if (stream.Size() <= 19999)
         return;
     int32_t seconds = 0, bitrate = 0;
-    Valid = ProbeLengthAndBitrate(path, stream.Handle(), stream.Size(), seconds, bitrate);
+    // Plain PCM tells its length in its header; other codecs are asked of the decoder.
+    double pcmSeconds = 0;
+    if (ReadPcmWavSeconds(stream, pcmSeconds))
+        Valid = LengthAndBitrate(pcmSeconds, stream.Size(), seconds, bitrate);
+    else
+        Valid = ProbeLengthAndBitrate(path, stream.Handle(), stream.Size(), seconds, bitrate);
     if (!Valid)
         return;
     Duration = static_cast<uint32_t>(seconds);

@@ -1,8 +1,8 @@
 #include "tags/facade/tag_reading.h"
 
+#include "foundation/files/file_extensions.h"
 #include "foundation/files/find_search.h"
 #include "foundation/files/wide_paths.h"
-#include "foundation/process/environment.h"
 #include "foundation/text/log.h"
 #include "foundation/text/text_utils.h"
 #include "tags/facade/audio_types.h"

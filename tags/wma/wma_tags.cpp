@@ -1,7 +1,7 @@
 #include "tags/wma/wma_tags.h"
 
-#include "foundation/system/system_services.h"
 #include "foundation/text/log.h"
+#include "platform/vcl/clock/thread_cpu_time.h"
 #include "platform/wmf/asf_editor.h"
 
 #include <atomic>

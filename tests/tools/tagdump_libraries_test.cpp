@@ -54,19 +54,21 @@ QByteArray SilentMp3Frames(int frames)
 }
 
 // A WAV of 24-bit samples, which only the FFmpeg decoder reads: its length has to be decoded.
-QByteArray Wav24(std::uint32_t rate, std::uint32_t frames)
+// A mono WAV of the format `tag` (1 PCM, 6 A-law) with samples of `bits` bits, all zero.
+QByteArray MonoWav(std::uint32_t rate, std::uint32_t frames, std::uint32_t tag, std::uint32_t bits)
 {
-    const std::uint32_t dataBytes = frames * 3;
+    const std::uint32_t frameBytes = bits / 8;
+    const std::uint32_t dataBytes = frames * frameBytes;
     QByteArray bytes("RIFF");
     PutLe(bytes, 36 + dataBytes, 4);
     bytes.append("WAVEfmt ");
     PutLe(bytes, 16, 4);
-    PutLe(bytes, 1, 2);  // PCM
+    PutLe(bytes, tag, 2);
     PutLe(bytes, 1, 2);  // mono
     PutLe(bytes, rate, 4);
-    PutLe(bytes, rate * 3, 4);
-    PutLe(bytes, 3, 2);
-    PutLe(bytes, 24, 2);
+    PutLe(bytes, rate * frameBytes, 4);
+    PutLe(bytes, frameBytes, 2);
+    PutLe(bytes, bits, 2);
     bytes.append("data");
     PutLe(bytes, dataBytes, 4);
     bytes.append(QByteArray(static_cast<qsizetype>(dataBytes), '\0'));
@@ -105,12 +107,26 @@ TEST(TagdumpLibraries, Mp3NeverLoadsTheDecoderModule)
     EXPECT_FALSE(loaded.contains(QStringLiteral("libavcodec")));
 }
 
+// Integer PCM tells its length in its header; a WAV of another codec is measured by decoding.
 TEST(TagdumpLibraries, WavThatNeedsDecodingLoadsTheModuleAndGetsItsLength)
 {
-    const QString wav = WriteFile(QStringLiteral("tone24.wav"), Wav24(8000, 16000));
-    EXPECT_TRUE(LoadedWhileReading(wav).contains(QStringLiteral("libzv_bass_ffmpeg")));
-    const QString json = RunProgram(zv::test::programPath("zv-tagdump"), {wav});
-    EXPECT_TRUE(json.contains(QStringLiteral("\"duration\":2"))) << json.toStdString();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool decoded;
+    } cases[] = {
+        {"alaw.wav", MonoWav(16000, 32000, 6, 8), true},
+        {"tone24.wav", MonoWav(8000, 16000, 1, 24), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString wav = WriteFile(QString::fromLatin1(c.name), c.bytes);
+        const QString loaded = LoadedWhileReading(wav);
+        ASSERT_TRUE(loaded.contains(QStringLiteral("libQt6Core")));
+        EXPECT_EQ(loaded.contains(QStringLiteral("libzv_bass_ffmpeg")), c.decoded);
+        const QString json = RunProgram(zv::test::programPath("zv-tagdump"), {wav});
+        EXPECT_TRUE(json.contains(QStringLiteral("\"duration\":2"))) << json.toStdString();
+    }
 }
 
 }  // namespace
