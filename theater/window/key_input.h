@@ -24,6 +24,12 @@ public:
     virtual void ResetAutoFullImageTimer() = 0;
     // The user's in-window shortcuts; true when one took the key.
     virtual bool ExecuteHotkey(int hotKey) = 0;
+    // The window's menus: runs the shown, enabled item whose shortcut the key (a virtual-key code
+    // with the shift state's bits) is; true when there was one.
+    virtual bool RunMenuShortcut(int key, unsigned shift) = 0;
+    // The album search box has the keys (the text field has the focus); Ctrl+A selects its text.
+    virtual bool SearchBoxHasKeys() = 0;
+    virtual void SelectSearchBoxText() = 0;
     // The screen cursor: the arrow while a modifier is held; back to the default cursor, the
     // element registry re-running its mouse-move handling at the cursor so hover states follow.
     virtual void SetArrowCursor() = 0;
@@ -86,7 +92,8 @@ public:
     int NextSearchGap = 1000;
 
     // The form's key events (virtual-key codes; Shift is the shift state's bits). A key down
-    // answers true when a shortcut took it.
+    // answers true when a shortcut or a menu item took it. While the search box has the keys,
+    // the keys that type (and Ctrl+A) are the box's: no shortcut or browser key sees them.
     bool FormKeyDown(int Key, unsigned Shift);
     void FormKeyUp(int Key, unsigned Shift);
     void FormKeyPress(QChar Key);
