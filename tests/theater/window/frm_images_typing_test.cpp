@@ -25,12 +25,15 @@
 #include "theater/window/filter_bars.h"
 #include "theater/window/hotkey_scheme.h"
 #include "theater/window/theater_filters.h"
+#include "theater/window/theater_menus.h"
+#include "theater/window/window_sizing.h"
 
 #include "drawing/elem.h"
 #include "drawing/elems.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -228,6 +231,68 @@ TEST_F(FrmImagesTypingTest, F11AndF12DoWhatTheViewMenuSays)
     EXPECT_FALSE(window->Sizing().RealFullscreen);
     press(Qt::Key_F12);
     EXPECT_TRUE(pumpUntil([&] { return !window->Visible(); })) << "F12 did not hide the theater";
+}
+
+}  // namespace frm_images_typing
+
+namespace frm_images_typing {
+
+// The layout and the drawing follow the window's real size after every change of the full
+// screen: the client area, the picture painted off screen and the picture shown are all of the
+// window's size, and back in the window the layout is the one it had there before.
+struct DrawnSize {
+    QSize client, offscreen, front;
+    int bandsTop = 0;
+    vcl::TRect mainImage, playBar;
+};
+
+DrawnSize drawnSizeOf(TFrmImages& window)
+{
+    return {QSize(window.ClientWidth(), window.ClientHeight()),
+            QSize(window.OffscreenBitmap().Width(), window.OffscreenBitmap().Height()),
+            window.Surface().Front().size(), window.Layout().BandsTop, window.Layout().MainImageRect,
+            window.Layout().PlayBarRect};
+}
+
+testing::AssertionResult drawnFitsTheWindow(TFrmImages& window, QSize expected, const DrawnSize* layout)
+{
+    const auto fits = [&] {
+        const DrawnSize d = drawnSizeOf(window);
+        const bool sizes = d.client == expected && d.offscreen == expected && d.front == expected;
+        return sizes
+            && (!layout
+                || (d.bandsTop == layout->bandsTop && d.mainImage == layout->mainImage
+                    && d.playBar == layout->playBar));
+    };
+    if (pumpUntil(fits))
+        return testing::AssertionSuccess();
+    const DrawnSize d = drawnSizeOf(window);
+    return testing::AssertionFailure() << "client " << d.client.width() << "x" << d.client.height()
+                                       << ", offscreen " << d.offscreen.width() << "x" << d.offscreen.height()
+                                       << ", drawn " << d.front.width() << "x" << d.front.height()
+                                       << ", bands at " << d.bandsTop << "; wanted " << expected.width() << "x"
+                                       << expected.height();
+}
+
+TEST_F(FrmImagesTypingTest, TheLayoutFollowsTheRealSizeInAndOutOfTheFullScreen)
+{
+    open();
+    // The window's frame covers the screen, as a maximised one does: the full screen changes no
+    // size the system reports, only the frame the window draws goes.
+    const QSize screen = window->Widget()->screen()->geometry().size();
+    window->SetBounds(0, 0, screen.width(), screen.height());
+    const QSize normal(window->ClientWidth(), window->ClientHeight());
+    ASSERT_LT(normal.height(), screen.height()) << "the window draws its own frame";
+    ASSERT_TRUE(drawnFitsTheWindow(*window, normal, nullptr));
+    const DrawnSize before = drawnSizeOf(*window);
+
+    window->Menus()->mnMainView->Items()->FindByName(QStringLiteral("mnMainViewFullscreen"))->Click();
+    ASSERT_TRUE(window->Sizing().RealFullscreen);
+    EXPECT_TRUE(drawnFitsTheWindow(*window, screen, nullptr)) << "in the full screen";
+    EXPECT_GT(window->Layout().BandsTop, before.bandsTop) << "the layout kept the window's height";
+
+    window->Sizing().ToggleRealFullscreen();  // as a double click on empty space does
+    EXPECT_TRUE(drawnFitsTheWindow(*window, normal, &before)) << "back from the full screen";
 }
 
 }  // namespace frm_images_typing
