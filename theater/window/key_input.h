@@ -1,11 +1,11 @@
 #pragma once
 
-// The theater window's own keys: what a key does once the user's shortcuts have left it (the
-// album browser's page, arrow, Home and End keys with their auto scroll, Enter, Esc and the
-// function keys), and typing to jump to an album (type-ahead). The window's content holds no
-// control that could take the focus, so the form's key events come here. The type-ahead's pause
-// between two characters is measured on the program clock (GetTimeMs, the replaceable clock).
-// Window thread only.
+// The theater window's own keys: what a key does once the user's shortcuts and the keys its
+// menus show have left it (the album browser's page, arrow, Home and End keys with their auto
+// scroll, Enter, Esc and the function keys), and typing to jump to an album (type-ahead). The
+// window's content holds no control that could take the focus, so the form's key events come
+// here. The type-ahead's pause between two characters is measured on the program clock
+// (GetTimeMs, the replaceable clock). Window thread only.
 
 #include <QChar>
 #include <QString>

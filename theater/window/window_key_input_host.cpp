@@ -33,16 +33,17 @@ constexpr int kKeyInputMaxiMode = 3;
 
 TKeyInputWindowHost::TKeyInputWindowHost(
     TTheaterWindow& window, TTheaterViewServices& views, TTheaterMouseHost& mouseHost,
-    TWindowPopupHost& popupHost, TBrowserMouseHost& browserMouseHost,
-    TFiltersAdapter& searchBox, TWindowPart<TAlbumBrowser> browser, TWindowPart<TAlbumListIterator> albumIterator,
+    TWindowPopupHost& popupHost, TBrowserMouseHost& browserMouseHost, TFiltersAdapter& searchBox,
+    TWindowPart<TAlbumBrowser> browser, TWindowPart<TAlbumListIterator> albumIterator,
     TWindowPart<TCompilation> shownAlbums, TWindowPart<TTheaterFilters> filters,
     TWindowPart<TBrowserMouse> browserMouse, TWindowPart<TWindowKeys> keys,
     TWindowPart<TMainPicturePainter> mainPainter, TWindowPart<TQuickHelpOverlay> quickHelp,
     TWindowPart<TTheaterMenus> menus)
     : window_(window), views_(views), mouseHost_(mouseHost), popupHost_(popupHost),
       browserMouseHost_(browserMouseHost), searchBox_(searchBox), browser_(browser),
-      albumIterator_(albumIterator), shownAlbums_(shownAlbums), filters_(filters), browserMouse_(browserMouse),
-      keys_(keys), mainPainter_(mainPainter), quickHelp_(quickHelp), menus_(menus)
+      albumIterator_(albumIterator), shownAlbums_(shownAlbums), filters_(filters),
+      browserMouse_(browserMouse), keys_(keys), mainPainter_(mainPainter), quickHelp_(quickHelp),
+      menus_(menus)
 {}
 
 void TKeyInputWindowHost::ResetAutoFullImageTimer()
@@ -59,8 +60,7 @@ bool TKeyInputWindowHost::RunMenuShortcut(int key, unsigned shift)
 {
     if (!menus_)
         return false;
-    Qt::KeyboardModifiers keypad;
-    const int qtKey = vcl::QtKeyFromVirtualKey(key, &keypad);
+    const int qtKey = vcl::QtKeyFromVirtualKey(key);
     if (qtKey == 0)
         return false;
     int modifiers = 0;
@@ -71,7 +71,8 @@ bool TKeyInputWindowHost::RunMenuShortcut(int key, unsigned shift)
     if (shift & vcl::ssAlt)
         modifiers |= Qt::ALT;
     const QKeySequence sequence(qtKey | modifiers);
-    for (vcl::TPopupMenu* menu : {menus_->mnMainFiles, menus_->mnMainOptions, menus_->mnMainView, menus_->mnMainHelp})
+    for (vcl::TPopupMenu* menu :
+         {menus_->mnMainFiles, menus_->mnMainOptions, menus_->mnMainView, menus_->mnMainHelp})
         if (vcl::TMenuItem* item = menu->Items()->FindByShortCut(sequence)) {
             item->Click();
             return true;

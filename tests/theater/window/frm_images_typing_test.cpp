@@ -65,7 +65,8 @@ protected:
         for (const auto& album : albums) {
             const QString folder = root + QLatin1Char('/') + QLatin1String(album.folder);
             QDir().mkpath(folder);
-            zv::test::writeAll(folder + QLatin1Char('/') + QLatin1String(album.song), zv::test::toneWav(22050));
+            zv::test::writeAll(folder + QLatin1Char('/') + QLatin1String(album.song),
+                               zv::test::toneWav(22050));
         }
         gSettings->WriteSectionInteger(QStringLiteral("Start Directories"), QStringLiteral("Count"), 1);
         gSettings->WriteSectionString(QStringLiteral("Start Directories"), QStringLiteral("0"), root);
@@ -118,8 +119,9 @@ protected:
         window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
         const TElem* box = gElemManager->FindElemById(kHelpSearchBox);
         ASSERT_NE(box, nullptr);
-        pump.Click(&window->Surface(), vcl::TPoint((box->Rect.Left + box->Rect.Right) / 2,
-                                                   (box->Rect.Top + box->Rect.Bottom) / 2));
+        pump.Click(
+            &window->Surface(),
+            vcl::TPoint((box->Rect.Left + box->Rect.Right) / 2, (box->Rect.Top + box->Rect.Bottom) / 2));
         ASSERT_TRUE(filters().SearchBoxEnabled());
     }
     // The delayed search fires at once.
@@ -215,7 +217,8 @@ TEST_F(FrmImagesTypingTest, AltF4ClosesTheWindowTheNormalWay)
     pump.KeyUp(widget(), Qt::Key_Alt);
     pump.KeyUp(widget(), Qt::Key_F4);
     EXPECT_TRUE(pumpUntil([&] { return !window->Visible(); }));
-    EXPECT_EQ(gSettings->ReadSectionInteger(QStringLiteral("DisplayModes"), QStringLiteral("MaxiLeft"), 0), 3);
+    EXPECT_EQ(gSettings->ReadSectionInteger(QStringLiteral("DisplayModes"), QStringLiteral("MaxiLeft"), 0),
+              3);
     EXPECT_FALSE(managerOpened);
 }
 
@@ -250,7 +253,9 @@ DrawnSize drawnSizeOf(TFrmImages& window)
 {
     return {QSize(window.ClientWidth(), window.ClientHeight()),
             QSize(window.OffscreenBitmap().Width(), window.OffscreenBitmap().Height()),
-            window.Surface().Front().size(), window.Layout().BandsTop, window.Layout().MainImageRect,
+            window.Surface().Front().size(),
+            window.Layout().BandsTop,
+            window.Layout().MainImageRect,
             window.Layout().PlayBarRect};
 }
 
@@ -267,11 +272,10 @@ testing::AssertionResult drawnFitsTheWindow(TFrmImages& window, QSize expected, 
     if (pumpUntil(fits))
         return testing::AssertionSuccess();
     const DrawnSize d = drawnSizeOf(window);
-    return testing::AssertionFailure() << "client " << d.client.width() << "x" << d.client.height()
-                                       << ", offscreen " << d.offscreen.width() << "x" << d.offscreen.height()
-                                       << ", drawn " << d.front.width() << "x" << d.front.height()
-                                       << ", bands at " << d.bandsTop << "; wanted " << expected.width() << "x"
-                                       << expected.height();
+    return testing::AssertionFailure()
+        << "client " << d.client.width() << "x" << d.client.height() << ", offscreen " << d.offscreen.width()
+        << "x" << d.offscreen.height() << ", drawn " << d.front.width() << "x" << d.front.height()
+        << ", bands at " << d.bandsTop << "; wanted " << expected.width() << "x" << expected.height();
 }
 
 TEST_F(FrmImagesTypingTest, TheLayoutFollowsTheRealSizeInAndOutOfTheFullScreen)

@@ -129,13 +129,15 @@ TEST_F(WindowSizing, LeavingRestoresTheStoredPlacementOfAMaximisedWindow)
     const QStringList resizeSteps {QStringLiteral("LeaveQuickHelp"), QStringLiteral("CalcLayout"),
                                    QStringLiteral("Draft"), QStringLiteral("ClearHotZone")};
     sizing.ToggleRealFullscreen();
-    EXPECT_EQ(host.Log, QStringList({QStringLiteral("ShowNormal"), QStringLiteral("EnterFullScreen")}) + resizeSteps)
+    EXPECT_EQ(host.Log,
+              QStringList({QStringLiteral("ShowNormal"), QStringLiteral("EnterFullScreen")}) + resizeSteps)
         << "a maximised window becomes normal first";
     host.Placement = WindowPlacement {};  // what the full-screen window reports now
     host.Log.clear();
     sizing.ToggleRealFullscreen();
     EXPECT_EQ(host.Log,
-              QStringList({QStringLiteral("LeaveFullScreen"), QStringLiteral("ApplyPlacement")}) + resizeSteps);
+              QStringList({QStringLiteral("LeaveFullScreen"), QStringLiteral("ApplyPlacement")})
+                  + resizeSteps);
     EXPECT_EQ(std::memcmp(&host.Placement, &before, sizeof before), 0);
     EXPECT_TRUE(host.Maximized) << "back to the maximised state with its normal bounds";
 
