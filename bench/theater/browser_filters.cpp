@@ -79,6 +79,9 @@ public:
     explicit KeysHost(TAlbumListIterator& it) : iterator(it) {}
     void ResetAutoFullImageTimer() override {}
     bool ExecuteHotkey(int) override { return false; }
+    bool RunMenuShortcut(int, unsigned) override { return false; }
+    bool SearchBoxHasKeys() override { return false; }
+    void SelectSearchBoxText() override {}
     void SetArrowCursor() override {}
     void RestoreCursor() override {}
     bool TheaterMode() override { return true; }

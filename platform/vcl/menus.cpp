@@ -182,6 +182,21 @@ TMenuItem* TMenuItem::FindByTag(int tag)
     return nullptr;
 }
 
+TMenuItem* TMenuItem::FindByShortCut(const QKeySequence& key)
+{
+    if (key.isEmpty())
+        return nullptr;
+    for (TMenuItem* child : items_) {
+        if (!child->Visible() || !child->Enabled())
+            continue;
+        if (child->ShortCut() == key)
+            return child;
+        if (TMenuItem* found = child->FindByShortCut(key))
+            return found;
+    }
+    return nullptr;
+}
+
 void TMenuItem::Click()
 {
     if (OnClick)

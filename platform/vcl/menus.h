@@ -60,6 +60,9 @@ public:
     // The first item of the subtree (this one included) with the name (ignoring case) or tag.
     TMenuItem* FindByName(const QString& name);
     TMenuItem* FindByTag(int tag);
+    // The first item below this one that the shortcut would run: its shortcut is the key, and
+    // it and the items above it (this one excepted) are shown and enabled; nullptr when none.
+    TMenuItem* FindByShortCut(const QKeySequence& key);
 
     TNotifyEvent OnClick;
     void Click();

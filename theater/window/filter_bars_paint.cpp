@@ -233,8 +233,15 @@ void TFilterBars::paintFilterRow(vcl::TCanvas& canvas, const TBarsGeometry& g, c
     canvas.Brush.Color = LightenColor(category, boxEnabled ? 64 : 32, false);
     canvas.FillRect(box);
     DrawRectFrame(canvas, box, LightenColor(category, boxEnabled ? 80 : 40, false), true, 1);
-    drawEntryText(canvas, vcl::Rect(box.Left + 2, box.Top, box.Right - 2, box.Bottom), boxText,
-                  DarkenColor(canvas.Brush.Color, boxEnabled ? 64 : 32, false), false);
+    vcl::TColor boxTextColor = DarkenColor(canvas.Brush.Color, boxEnabled ? 64 : 32, false);
+    if (filters_.SearchBoxTextSelected() && !boxText.isEmpty()) {
+        // A selected text shows inverted, as a text field shows its selection.
+        canvas.Brush.Color = boxTextColor;
+        canvas.FillRect(vcl::Rect(box.Left + 2, box.Top + 2, box.Right - 2, box.Bottom - 2));
+        boxTextColor = LightenColor(category, 64, false);
+    }
+    drawEntryText(canvas, vcl::Rect(box.Left + 2, box.Top, box.Right - 2, box.Bottom), boxText, boxTextColor,
+                  false);
     addClick(box, help(443), kHelpSearchBox, 0, [this] { filters_.eAlbumSearchMouseDown(); });
     const vcl::TRect plus = vcl::Rect(box.Right + 2, row.Top, box.Right + 2 + kIconWidth + 4, row.Bottom);
     if (filters_.SearchPlus)

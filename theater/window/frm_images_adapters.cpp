@@ -96,9 +96,8 @@ void TFrmImages::createAdapters()
                                                                   renderers_, shownAlbums_, options_,
                                                                   optionsPages_, lyricsSearch_, fileManager_);
     keyInputHost_ = std::make_unique<TKeyInputWindowHost>(
-        *this, *this, *mouseAdapter_, *mouseAdapter_, *mouseAdapter_,
-        [this](const QString& text) { filtersAdapter_->ShowSearchBoxText(text); }, browser_, albumIterator_,
-        shownAlbums_, filters_, browserMouse_, keys_, mainPainter_, quickHelp_);
+        *this, *this, *mouseAdapter_, *mouseAdapter_, *mouseAdapter_, *filtersAdapter_, browser_,
+        albumIterator_, shownAlbums_, filters_, browserMouse_, keys_, mainPainter_, quickHelp_, menus_);
     playlistCommandsHost_
         = std::make_unique<TPlaylistCommandsWindowHost>(*this, *this, filters_, albumIterator_, bitmaps_);
     filtersPageHost_ = std::make_unique<TFiltersPageWindowHost>(*this, *this, browser_);

@@ -15,7 +15,8 @@ bool TFrmImages::SearchBoxKeyPress(QChar Key)
 {
     if (!filters_ || !filtersAdapter_ || !filtersAdapter_->SearchBoxHasKeys())
         return false;
-    QString text = filtersAdapter_->SearchBoxText();
+    // A selected text goes as a whole: replaced by the character typed, cleared by Backspace.
+    QString text = filtersAdapter_->SearchBoxTextSelected() ? QString() : filtersAdapter_->SearchBoxText();
     if (Key == QChar(kBackspace))
         text.chop(1);
     else if (Key.isPrint())

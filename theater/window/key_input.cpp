@@ -22,14 +22,38 @@ bool modifierHeld()
     return input.KeyDown(vcl::VK_SHIFT) || input.KeyDown(vcl::VK_CONTROL) || input.KeyDown(vcl::VK_MENU);
 }
 
+// A key that puts a character into a text field (with or without Shift), or takes one back.
+bool typesText(int key, unsigned shift)
+{
+    if (shift & (vcl::ssCtrl | vcl::ssAlt))
+        return false;
+    return key == vcl::VK_SPACE || key == vcl::VK_BACK || (key >= '0' && key <= '9')
+        || (key >= 'A' && key <= 'Z') || (key >= vcl::VK_NUMPAD0 && key <= vcl::VK_DIVIDE)
+        || (key >= vcl::VK_OEM_1 && key <= vcl::VK_OEM_3) || (key >= vcl::VK_OEM_4 && key <= vcl::VK_OEM_7);
+}
+
 }  // namespace
 
 bool TKeyInput::FormKeyDown(int Key, unsigned Shift)
 {
     host_.ResetAutoFullImageTimer();
     lastKeyDown_ = Key;
+    if (host_.SearchBoxHasKeys()) {
+        if (typesText(Key, Shift))
+            return false;
+        if (Key == 'A' && (Shift & (vcl::ssCtrl | vcl::ssAlt | vcl::ssShift)) == vcl::ssCtrl) {
+            host_.SelectSearchBoxText();
+            return true;
+        }
+    }
     if (host_.ExecuteHotkey(vcl::HotKeyOfKey(Key, Shift)))
         return true;
+    // A menu item's key acts at once; its release then finds no key of its own (Alt+F4 must not
+    // reach F4's library manager when Alt is let go first).
+    lastKeyDown_ = 0;
+    if (host_.RunMenuShortcut(Key, Shift))
+        return true;
+    lastKeyDown_ = Key;
     if (isModifier(Key))
         host_.SetArrowCursor();
     if (!host_.FullscreenPicOpen() && host_.TheaterMode())

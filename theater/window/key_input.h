@@ -1,11 +1,11 @@
 #pragma once
 
-// The theater window's own keys: what a key does once the user's shortcuts have left it (the
-// album browser's page, arrow, Home and End keys with their auto scroll, Enter, Esc and the
-// function keys), and typing to jump to an album (type-ahead). The window's content holds no
-// control that could take the focus, so the form's key events come here. The type-ahead's pause
-// between two characters is measured on the program clock (GetTimeMs, the replaceable clock).
-// Window thread only.
+// The theater window's own keys: what a key does once the user's shortcuts and the keys its
+// menus show have left it (the album browser's page, arrow, Home and End keys with their auto
+// scroll, Enter, Esc and the function keys), and typing to jump to an album (type-ahead). The
+// window's content holds no control that could take the focus, so the form's key events come
+// here. The type-ahead's pause between two characters is measured on the program clock
+// (GetTimeMs, the replaceable clock). Window thread only.
 
 #include <QChar>
 #include <QString>
@@ -24,6 +24,12 @@ public:
     virtual void ResetAutoFullImageTimer() = 0;
     // The user's in-window shortcuts; true when one took the key.
     virtual bool ExecuteHotkey(int hotKey) = 0;
+    // The window's menus: runs the shown, enabled item whose shortcut the key (a virtual-key code
+    // with the shift state's bits) is; true when there was one.
+    virtual bool RunMenuShortcut(int key, unsigned shift) = 0;
+    // The album search box has the keys (the text field has the focus); Ctrl+A selects its text.
+    virtual bool SearchBoxHasKeys() = 0;
+    virtual void SelectSearchBoxText() = 0;
     // The screen cursor: the arrow while a modifier is held; back to the default cursor, the
     // element registry re-running its mouse-move handling at the cursor so hover states follow.
     virtual void SetArrowCursor() = 0;
@@ -86,7 +92,8 @@ public:
     int NextSearchGap = 1000;
 
     // The form's key events (virtual-key codes; Shift is the shift state's bits). A key down
-    // answers true when a shortcut took it.
+    // answers true when a shortcut or a menu item took it. While the search box has the keys,
+    // the keys that type (and Ctrl+A) are the box's: no shortcut or browser key sees them.
     bool FormKeyDown(int Key, unsigned Shift);
     void FormKeyUp(int Key, unsigned Shift);
     void FormKeyPress(QChar Key);

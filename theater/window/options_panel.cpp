@@ -65,7 +65,9 @@ TOptionsPanel::TOptionsPanel(vcl::TComponent* owner)
     tabSoundFX = MakeOptionSheet(ctrlOptionsPage, "tabSoundFX", "Audio");
     tabOptInternet = MakeOptionSheet(ctrlOptionsPage, "tabOptInternet", "Internet");
     tabImageCache = MakeOptionSheet(ctrlOptionsPage, "tabImageCache", "System");
-    tabNamingConventions = MakeOptionSheet(ctrlOptionsPage, "tabNamingConventions", "Names");
+    // The naming page keeps its place among the pages (their indexes are the Options menu's
+    // tags) but holds no option of its own: its tab stays hidden rather than open on nothing.
+    tabNamingConventions = MakeOptionSheet(ctrlOptionsPage, "tabNamingConventions", "Names", false);
     tabColors = MakeOptionSheet(ctrlOptionsPage, "tabColors", "Colors");
     tabOptFilters = MakeOptionSheet(ctrlOptionsPage, "tabOptFilters", "Filters");
 

@@ -603,7 +603,8 @@ bool TTheaterFilters::IsSearchActive() const
 
 void TTheaterFilters::eAlbumSearchChange(const QString& text)
 {
-    if (!text.isEmpty() && !IsSearchActive())
+    // Also while a search runs: the text typed on refines it.
+    if (!text.isEmpty())
         RestartTimer(tmDelayedSearch);
 }
 

@@ -81,6 +81,9 @@ public:
     virtual void SetSearchBoxActive(bool active, const QString& text) = 0;
     virtual QString SearchBoxText() = 0;
     virtual bool SearchBoxEnabled() = 0;
+    // Whether the box's whole text is selected (drawn highlighted).
+    // Default: no selection, for hosts whose box takes no keys.
+    virtual bool SearchBoxTextSelected() { return false; }
 
     // The library's start folders (the folder bar's first level) and the folder scan's cancel.
     virtual QStringList StartFolders() = 0;
@@ -223,6 +226,7 @@ public:
     // The search box as it shows: its text (a type-ahead's text too) and whether it is enabled.
     QString SearchBoxText() const { return host_.SearchBoxText(); }
     bool SearchBoxEnabled() const { return host_.SearchBoxEnabled(); }
+    bool SearchBoxTextSelected() const { return host_.SearchBoxTextSelected(); }
     void tmDelayedSearchTimer();
     void BeginSearch(const QString& Text, bool FromUser, bool Force, bool RecordHistory);
     void RunSearch(bool Repaint, bool Force, bool AllowPlus);

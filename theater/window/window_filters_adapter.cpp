@@ -138,6 +138,7 @@ void TFiltersAdapter::SetSearchBoxActive(bool active, const QString& text)
     searchBoxEnabled_ = active;
     searchBoxHasKeys_ = active;
     searchBoxText_ = active ? text : QString();
+    searchBoxSelected_ = false;
 }
 
 void TFiltersAdapter::HideAlbumSearch()
@@ -145,6 +146,7 @@ void TFiltersAdapter::HideAlbumSearch()
     // The hidden box loses the keys to the window (its text and its search stay); a click on
     // it gives them back.
     searchBoxHasKeys_ = false;
+    searchBoxSelected_ = false;
 }
 
 QStringList TFiltersAdapter::StartFolders()

@@ -57,8 +57,17 @@ public:
     bool AskYesNo(const QString& text, const QString& caption) override;
     void ShowMessage(const QString& text, const QString& caption) override;
 
-    // The typed type-ahead text shown in the box, no search begun.
-    void ShowSearchBoxText(const QString& text) { searchBoxText_ = text; }
+    // The typed type-ahead text shown in the box, no search begun; a selection goes with the
+    // text it covered.
+    void ShowSearchBoxText(const QString& text)
+    {
+        searchBoxText_ = text;
+        searchBoxSelected_ = false;
+    }
+    // Ctrl+A: the whole text is selected (nothing when the box is empty), so that the next
+    // character typed replaces it and Backspace clears it.
+    void SelectSearchBoxText() { searchBoxSelected_ = !searchBoxText_.isEmpty(); }
+    bool SearchBoxTextSelected() override { return searchBoxSelected_; }
     // The box takes the typed characters: enabled by a click on it or a search, until the search
     // ends or the box is hidden (a resize).
     bool SearchBoxHasKeys() const { return searchBoxHasKeys_; }
@@ -78,4 +87,5 @@ private:
     QString searchBoxText_;
     bool searchBoxEnabled_ = false;
     bool searchBoxHasKeys_ = false;
+    bool searchBoxSelected_ = false;
 };

@@ -9,7 +9,9 @@
 #include "library/model/album_orders.h"
 #include "library/model/compilation.h"
 #include "platform/vcl/cursors.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/timer.h"
+#include "platform/vcl/virtual_keys.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/theater_view_services.h"
 #include "theater/window/browser_mouse.h"
@@ -17,12 +19,13 @@
 #include "theater/window/mouse_input.h"
 #include "theater/window/quick_help_overlay.h"
 #include "theater/window/theater_filters.h"
+#include "theater/window/theater_menus.h"
 #include "theater/window/theater_window.h"
+#include "theater/window/window_filters_adapter.h"
 #include "theater/window/window_keys.h"
 #include "theater/window/window_popup.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 constexpr int kKeyInputMaxiMode = 3;
@@ -30,16 +33,17 @@ constexpr int kKeyInputMaxiMode = 3;
 
 TKeyInputWindowHost::TKeyInputWindowHost(
     TTheaterWindow& window, TTheaterViewServices& views, TTheaterMouseHost& mouseHost,
-    TWindowPopupHost& popupHost, TBrowserMouseHost& browserMouseHost,
-    std::function<void(const QString&)> showSearchBoxText, TWindowPart<TAlbumBrowser> browser,
-    TWindowPart<TAlbumListIterator> albumIterator, TWindowPart<TCompilation> shownAlbums,
-    TWindowPart<TTheaterFilters> filters, TWindowPart<TBrowserMouse> browserMouse,
-    TWindowPart<TWindowKeys> keys, TWindowPart<TMainPicturePainter> mainPainter,
-    TWindowPart<TQuickHelpOverlay> quickHelp)
+    TWindowPopupHost& popupHost, TBrowserMouseHost& browserMouseHost, TFiltersAdapter& searchBox,
+    TWindowPart<TAlbumBrowser> browser, TWindowPart<TAlbumListIterator> albumIterator,
+    TWindowPart<TCompilation> shownAlbums, TWindowPart<TTheaterFilters> filters,
+    TWindowPart<TBrowserMouse> browserMouse, TWindowPart<TWindowKeys> keys,
+    TWindowPart<TMainPicturePainter> mainPainter, TWindowPart<TQuickHelpOverlay> quickHelp,
+    TWindowPart<TTheaterMenus> menus)
     : window_(window), views_(views), mouseHost_(mouseHost), popupHost_(popupHost),
-      browserMouseHost_(browserMouseHost), showSearchBoxText_(std::move(showSearchBoxText)),
-      browser_(browser), albumIterator_(albumIterator), shownAlbums_(shownAlbums), filters_(filters),
-      browserMouse_(browserMouse), keys_(keys), mainPainter_(mainPainter), quickHelp_(quickHelp)
+      browserMouseHost_(browserMouseHost), searchBox_(searchBox), browser_(browser),
+      albumIterator_(albumIterator), shownAlbums_(shownAlbums), filters_(filters),
+      browserMouse_(browserMouse), keys_(keys), mainPainter_(mainPainter), quickHelp_(quickHelp),
+      menus_(menus)
 {}
 
 void TKeyInputWindowHost::ResetAutoFullImageTimer()
@@ -50,6 +54,41 @@ void TKeyInputWindowHost::ResetAutoFullImageTimer()
 bool TKeyInputWindowHost::ExecuteHotkey(int hotKey)
 {
     return keys_ && keys_->ExecuteShortcut(hotKey);
+}
+
+bool TKeyInputWindowHost::RunMenuShortcut(int key, unsigned shift)
+{
+    if (!menus_)
+        return false;
+    const int qtKey = vcl::QtKeyFromVirtualKey(key);
+    if (qtKey == 0)
+        return false;
+    int modifiers = 0;
+    if (shift & vcl::ssShift)
+        modifiers |= Qt::SHIFT;
+    if (shift & vcl::ssCtrl)
+        modifiers |= Qt::CTRL;
+    if (shift & vcl::ssAlt)
+        modifiers |= Qt::ALT;
+    const QKeySequence sequence(qtKey | modifiers);
+    for (vcl::TPopupMenu* menu :
+         {menus_->mnMainFiles, menus_->mnMainOptions, menus_->mnMainView, menus_->mnMainHelp})
+        if (vcl::TMenuItem* item = menu->Items()->FindByShortCut(sequence)) {
+            item->Click();
+            return true;
+        }
+    return false;
+}
+
+bool TKeyInputWindowHost::SearchBoxHasKeys()
+{
+    return searchBox_.SearchBoxHasKeys();
+}
+
+void TKeyInputWindowHost::SelectSearchBoxText()
+{
+    searchBox_.SelectSearchBoxText();
+    views_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
 }
 
 void TKeyInputWindowHost::SetArrowCursor()
@@ -184,7 +223,7 @@ void TKeyInputWindowHost::ShowOptions()
 
 void TKeyInputWindowHost::ShowTypedText(const QString& text)
 {
-    showSearchBoxText_(text);
+    searchBox_.ShowSearchBoxText(text);
     views_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
 }
 

@@ -4,21 +4,21 @@
 // full-screen view, the album browser's scrolling and selection, the quick help, the search and
 // type-ahead. It touches only what its constructor is handed: the window's own commands, the
 // views' seam, the mouse's, the popup's and the browser mouse's hosts for what they already
-// answer, the way to show typed text in the search box, and the parts listed below. Window
-// thread only.
+// answer, the search box's state (the filters adapter holds it until the box is a control of its
+// own), and the parts listed below. Window thread only.
 
 #include "theater/window/key_input.h"
 #include "theater/window/window_part.h"
-
-#include <functional>
 
 class TAlbumBrowser;
 class TBrowserMouse;
 class TBrowserMouseHost;
 class TCompilation;
+class TFiltersAdapter;
 class TMainPicturePainter;
 class TQuickHelpOverlay;
 class TTheaterFilters;
+class TTheaterMenus;
 class TTheaterMouseHost;
 class TTheaterViewServices;
 class TTheaterWindow;
@@ -29,15 +29,18 @@ class TKeyInputWindowHost final : public TKeyInputHost {
 public:
     TKeyInputWindowHost(TTheaterWindow& window, TTheaterViewServices& views, TTheaterMouseHost& mouseHost,
                         TWindowPopupHost& popupHost, TBrowserMouseHost& browserMouseHost,
-                        std::function<void(const QString&)> showSearchBoxText,
-                        TWindowPart<TAlbumBrowser> browser, TWindowPart<TAlbumListIterator> albumIterator,
-                        TWindowPart<TCompilation> shownAlbums, TWindowPart<TTheaterFilters> filters,
-                        TWindowPart<TBrowserMouse> browserMouse, TWindowPart<TWindowKeys> keys,
-                        TWindowPart<TMainPicturePainter> mainPainter,
-                        TWindowPart<TQuickHelpOverlay> quickHelp);
+                        TFiltersAdapter& searchBox, TWindowPart<TAlbumBrowser> browser,
+                        TWindowPart<TAlbumListIterator> albumIterator, TWindowPart<TCompilation> shownAlbums,
+                        TWindowPart<TTheaterFilters> filters, TWindowPart<TBrowserMouse> browserMouse,
+                        TWindowPart<TWindowKeys> keys, TWindowPart<TMainPicturePainter> mainPainter,
+                        TWindowPart<TQuickHelpOverlay> quickHelp, TWindowPart<TTheaterMenus> menus);
 
     void ResetAutoFullImageTimer() override;
     bool ExecuteHotkey(int hotKey) override;
+    // The items of the top menus (Files, Options, View, Help).
+    bool RunMenuShortcut(int key, unsigned shift) override;
+    bool SearchBoxHasKeys() override;
+    void SelectSearchBoxText() override;
     void SetArrowCursor() override;
     void RestoreCursor() override;
     bool TheaterMode() override;
@@ -80,9 +83,7 @@ private:
     TTheaterMouseHost& mouseHost_;
     TWindowPopupHost& popupHost_;
     TBrowserMouseHost& browserMouseHost_;
-    // The search box's text, until the box itself is on the window: the typed text, no search
-    // begun.
-    std::function<void(const QString&)> showSearchBoxText_;
+    TFiltersAdapter& searchBox_;
     TWindowPart<TAlbumBrowser> browser_;
     TWindowPart<TAlbumListIterator> albumIterator_;
     // The shown list, for its order.
@@ -92,4 +93,5 @@ private:
     TWindowPart<TWindowKeys> keys_;
     TWindowPart<TMainPicturePainter> mainPainter_;
     TWindowPart<TQuickHelpOverlay> quickHelp_;
+    TWindowPart<TTheaterMenus> menus_;
 };

@@ -54,6 +54,9 @@ void TWindowSizing::ToggleRealFullscreen()
         host_.LeaveFullScreen();
         host_.ApplyPlacement(RestorePlacement);
     }
+    // The window's own frame comes or goes with the mode: the client area changes even where
+    // the window's outer size does not (a maximised window's), and no resize would tell.
+    FormResize();
 }
 
 void TWindowSizing::RestorePlacementForClose()

@@ -68,7 +68,8 @@ public:
 
     TWindowSizing(vcl::TComponent* owner, TWindowSizingHost& host);
 
-    // Enters or leaves real full-screen mode; nothing while the window is hidden.
+    // Enters or leaves real full-screen mode, then lays the window out for its client area as a
+    // resize does; nothing while the window is hidden.
     void ToggleRealFullscreen();
     // For the closing sequence: in real full screen the stored placement comes back first, so
     // the window bounds saved are the normal ones; RealFullscreen stays as it was for saving.

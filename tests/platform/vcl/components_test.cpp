@@ -274,6 +274,40 @@ TEST(Menus, ItemsByNameAndTagAndSeparators)
     EXPECT_EQ(play->Action()->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
 }
 
+// A shortcut runs the first item that carries it where the user could choose it: an item that
+// is hidden or disabled, or lies under one, does not take the key; the next that carries it does.
+TEST(Menus, AShortcutFindsTheFirstItemTheUserCouldChoose)
+{
+    vcl::TPopupMenu popup(nullptr);
+    const auto add = [&](vcl::TMenuItem* parent, const char* name, const char* key) {
+        auto* item = new vcl::TMenuItem(&popup);
+        item->Name = QLatin1String(name);
+        item->SetCaption(QLatin1String(name));
+        if (key)
+            item->SetShortCut(QKeySequence(QLatin1String(key)));
+        parent->Add(item);
+        return item;
+    };
+    vcl::TMenuItem* hiddenSub = add(popup.Items(), "hiddenSub", nullptr);
+    add(hiddenSub, "underHidden", "F11");
+    hiddenSub->SetVisible(false);
+    vcl::TMenuItem* disabled = add(popup.Items(), "disabled", "F11");
+    disabled->SetEnabled(false);
+    vcl::TMenuItem* sub = add(popup.Items(), "sub", nullptr);
+    vcl::TMenuItem* deep = add(sub, "deep", "F11");
+    vcl::TMenuItem* exit = add(popup.Items(), "exit", "Alt+F4");
+
+    struct Case {
+        const char* key;
+        vcl::TMenuItem* found;
+    };
+    const Case cases[] = {
+        {"F11", deep}, {"Alt+F4", exit}, {"F4", nullptr}, {"Ctrl+F11", nullptr}, {"", nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(popup.Items()->FindByShortCut(QKeySequence(QLatin1String(c.key))), c.found) << c.key;
+}
+
 TEST(Menus, ALineIsDrawnAsThePlainSeparator)
 {
     // The menu as the desktop draws it, against the same menu with the toolkit's own separator.

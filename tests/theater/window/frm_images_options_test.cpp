@@ -45,6 +45,9 @@ TEST(OptionsPanel, PagesAndSheetsAreReachedByIndexAndByNameAndStartWithoutAWindo
         EXPECT_EQ(panel.Page(i)->Name, QString::fromLatin1(pages[i])) << i;
         EXPECT_EQ(panel.FindSheet(QString::fromLatin1(pages[i])), panel.Page(i)) << i;
     }
+    // No page opens on nothing: "Names" has no option of its own and shows no tab.
+    EXPECT_FALSE(panel.tabNamingConventions->TabVisible());
+    EXPECT_TRUE(panel.tabImageCache->TabVisible());
     // Inner sheets by name, each in its page control on its page.
     struct Inner {
         const char* sheet;

@@ -4,6 +4,7 @@
 #include "library/model/album_list.h"
 #include "library/model/album_list_iterator.h"
 #include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/hot_key_manager.h"
 #include "platform/vcl/input_state.h"
 #include "platform/vcl/virtual_keys.h"
 #include "tests/library/model/model_fixtures.h"
@@ -24,6 +25,8 @@ class KeysHost : public TKeyInputHost {
 public:
     QStringList log;
     bool hotkeyTakes = false;
+    int menuKey = 0;  // the key a menu item has as its shortcut
+    bool boxHasKeys = false;
     bool theater = true;
     bool fullscreenPic = false;
     bool autoScroll = false;
@@ -41,6 +44,15 @@ public:
 
     void ResetAutoFullImageTimer() override {}
     bool ExecuteHotkey(int) override { return hotkeyTakes; }
+    bool RunMenuShortcut(int key, unsigned shift) override
+    {
+        const bool taken = menuKey == vcl::HotKeyOfKey(key, shift);
+        if (taken)
+            log << QStringLiteral("menu item");
+        return taken;
+    }
+    bool SearchBoxHasKeys() override { return boxHasKeys; }
+    void SelectSearchBoxText() override { log << QStringLiteral("select box text"); }
     void SetArrowCursor() override { log << QStringLiteral("arrow"); }
     void RestoreCursor() override { log << QStringLiteral("cursor"); }
     bool TheaterMode() override { return theater; }
@@ -335,6 +347,62 @@ TEST_F(KeyInput, AReleaseCountsOnlyForTheLastPressedKey)
     EXPECT_EQ(host_.log, QStringList {QStringLiteral("arrow")}) << "Ctrl was not the last key pressed";
     keys_.FormKeyUp(vcl::VK_F8, 0);
     EXPECT_EQ(host_.log, (QStringList {QStringLiteral("arrow"), QStringLiteral("studio")}));
+}
+
+// A menu item's key acts on its press, and its release is no key of the window's own: Alt+F4
+// (the exit item's key) released after Alt is not F4's library manager. The user's shortcuts
+// come before the menus.
+TEST_F(KeyInput, AMenuItemsKeyActsOnItsPressAndItsReleaseDoesNothingMore)
+{
+    host_.menuKey = vcl::HotKeyOfKey(vcl::VK_F4, vcl::ssAlt);
+    keys_.FormKeyDown(vcl::VK_MENU, vcl::ssAlt);
+    EXPECT_TRUE(keys_.FormKeyDown(vcl::VK_F4, vcl::ssAlt));
+    keys_.FormKeyUp(vcl::VK_MENU, 0);
+    keys_.FormKeyUp(vcl::VK_F4, 0);
+    EXPECT_EQ(host_.log, (QStringList {QStringLiteral("arrow"), QStringLiteral("menu item")}));
+
+    host_.log.clear();
+    host_.menuKey = vcl::VK_F11;
+    host_.hotkeyTakes = true;
+    EXPECT_TRUE(keys_.FormKeyDown(vcl::VK_F11, 0));
+    EXPECT_TRUE(host_.log.isEmpty()) << "a shortcut of the user's took the key first";
+}
+
+// While the search box has the keys, the keys that type reach it even when a shortcut or a
+// browser key has them ("I" is "track info" in the shipped scheme, Right the browser's);
+// Ctrl+A selects the box's text. Keys that type nothing still work, and so does everything
+// once the box has let the keys go.
+TEST_F(KeyInput, TheSearchBoxTakesTheKeysThatType)
+{
+    struct Case {
+        const char* name;
+        int key;
+        unsigned shift;
+        bool box;
+        bool taken;  // FormKeyDown's answer
+        const char* log;
+    };
+    const Case cases[] = {
+        {"a letter bound to a shortcut", 'I', 0, true, false, ""},
+        {"a capital letter", 'I', vcl::ssShift, true, false, ""},
+        {"a digit", '3', 0, true, false, ""},
+        {"a space", vcl::VK_SPACE, 0, true, false, ""},
+        {"Backspace", vcl::VK_BACK, 0, true, false, ""},
+        {"Ctrl+A selects the text", 'A', vcl::ssCtrl, true, true, "select box text"},
+        {"Ctrl+I is still a shortcut", 'I', vcl::ssCtrl, true, true, ""},
+        {"Right types nothing", vcl::VK_RIGHT, 0, true, true, "timer off"},
+        {"without the box the letter is the shortcut's", 'I', 0, false, true, ""},
+        {"without the box Ctrl+A is the shortcut's", 'A', vcl::ssCtrl, false, true, ""},
+    };
+    host_.hotkeyTakes = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host_.log.clear();
+        host_.boxHasKeys = c.box;
+        EXPECT_EQ(keys_.FormKeyDown(c.key, c.shift), c.taken);
+        keys_.FormKeyUp(c.key, c.shift);
+        EXPECT_EQ(host_.log.join(QStringLiteral("; ")).toStdString(), c.log);
+    }
 }
 
 TEST(RatingOfClick, SymbolWidthsGiveTheRating)

@@ -124,13 +124,20 @@ TEST_F(WindowSizing, LeavingRestoresTheStoredPlacementOfAMaximisedWindow)
     host.Placement.normalLeft = 120;
     host.Placement.normalRight = 1320;
     const WindowPlacement before = host.Placement;
+    // Each change ends with the resize steps: the client area changed with the frame, whatever
+    // the outer size did.
+    const QStringList resizeSteps {QStringLiteral("LeaveQuickHelp"), QStringLiteral("CalcLayout"),
+                                   QStringLiteral("Draft"), QStringLiteral("ClearHotZone")};
     sizing.ToggleRealFullscreen();
-    EXPECT_EQ(host.Log, (QStringList {QStringLiteral("ShowNormal"), QStringLiteral("EnterFullScreen")}))
+    EXPECT_EQ(host.Log,
+              QStringList({QStringLiteral("ShowNormal"), QStringLiteral("EnterFullScreen")}) + resizeSteps)
         << "a maximised window becomes normal first";
     host.Placement = WindowPlacement {};  // what the full-screen window reports now
     host.Log.clear();
     sizing.ToggleRealFullscreen();
-    EXPECT_EQ(host.Log, (QStringList {QStringLiteral("LeaveFullScreen"), QStringLiteral("ApplyPlacement")}));
+    EXPECT_EQ(host.Log,
+              QStringList({QStringLiteral("LeaveFullScreen"), QStringLiteral("ApplyPlacement")})
+                  + resizeSteps);
     EXPECT_EQ(std::memcmp(&host.Placement, &before, sizeof before), 0);
     EXPECT_TRUE(host.Maximized) << "back to the maximised state with its normal bounds";
 
