@@ -9,6 +9,7 @@
 #include "drawing/blending.h"
 #include "drawing/elem.h"
 #include "drawing/elems.h"
+#include "drawing/shapes.h"
 #include "foundation/process/help_texts.h"
 #include "library/model/album.h"
 #include "library/model/song.h"
@@ -16,6 +17,7 @@
 #include "tags/facade/mp3_tag.h"
 #include "theater/window/main_picture_box.h"
 #include "theater/window/main_picture_timing.h"
+#include "theater/window/screen_layout.h"
 
 #include <utility>
 
@@ -77,9 +79,33 @@ TOverlaySettings TMainPicturePainter::OverlaySettings() const
 
 bool TMainPicturePainter::SetMode(int mode)
 {
-    if (Mode() == mode)
+    return setPictureMode(mode, false);
+}
+
+void TMainPicturePainter::PicArtist(bool repaint)
+{
+    setPictureMode(2, repaint);
+}
+
+void TMainPicturePainter::PicAlbum(bool repaint)
+{
+    setPictureMode(1, repaint);
+}
+
+bool TMainPicturePainter::setPictureMode(int mode, bool repaint)
+{
+    const int before = Mode();
+    if (before == mode)
         return false;
     main_.SetMainPictureMode(mode);
+    if (FullScreen.IsOpen()
+        && !FullScreen.Replace(main_.GetMainPictureFiles(false), std::max(0, main_.GetMainPictureIndex()))) {
+        // The other mode has no picture to show: the view and the mode stay as they were.
+        main_.SetMainPictureMode(before);
+        return false;
+    }
+    if (repaint)
+        host_.RepaintWith(kModeSwitch);
     return true;
 }
 
@@ -271,6 +297,7 @@ bool TMainPicturePainter::ToggleFullscreenPic()
     if (!FullScreen.Open(files, index, screen, Mode() == 1 ? kAlbumAspectTolerance : 0.0))
         return false;
     fullScreenShown_ = true;
+    fullScreenAlbum_ = host_.LatestAlbum();
     host_.RepaintWith(0);
     return true;
 }
@@ -297,17 +324,97 @@ void TMainPicturePainter::MainPictureClick(TElem*, int, int)
         ToggleFullscreenPic();
 }
 
+void TMainPicturePainter::NextMainImage(bool forward, bool repaint)
+{
+    if (FullScreen.IsOpen()) {
+        if (!FullScreen.Step(forward)) {
+            // Not one picture of the list loads any more.
+            fullScreenShown_ = false;
+            fullScreenElems_->FreeElems();
+        }
+    } else {
+        main_.StepMainPicture(forward ? 1 : -1);
+    }
+    if (repaint)
+        host_.RepaintWith(kNewPicture | kQuickFade);
+}
+
+void TMainPicturePainter::OnFullScreenImagesScroll(TElem* elem, int, int)
+{
+    NextMainImage(elem->Value == kFullScreenForward, true);
+}
+
+bool TMainPicturePainter::followPlayingAlbum()
+{
+    TAlbum* album = host_.LatestAlbum();
+    if (album == fullScreenAlbum_)
+        return true;
+    fullScreenAlbum_ = album;
+    if (album)
+        main_.FocusAlbumOf(album);
+    return album
+        && FullScreen.Replace(main_.GetMainPictureFiles(false), std::max(0, main_.GetMainPictureIndex()));
+}
+
 void TMainPicturePainter::paintFullScreen()
 {
+    fullScreenElems_->FreeElems();
+    if (!followPlayingAlbum()) {
+        // Another album plays and has no picture to show: the window shows its normal screen.
+        FullScreen.Close();
+        fullScreenShown_ = false;
+        PaintMainPicture(kNewPicture);
+        return;
+    }
     const TBitmap32* view = FullScreen.Bitmap();
     QImage& offscreen = host_.OffscreenImage();
     TransferImage(offscreen, QPoint(0, 0), view->Image(), dmOpaque, 255);
-    fullScreenElems_->FreeElems();
+    const vcl::TRect all = vcl::Rect(0, 0, offscreen.width(), offscreen.height());
     // A click anywhere closes the view; nothing below its layer reacts meanwhile.
     auto* sink = new TElem(0, 0);
-    sink->Rect = vcl::Rect(0, 0, offscreen.width(), offscreen.height());
+    sink->Rect = all;
     sink->Layer = kFullScreenLayer;
     sink->OnMouseDown = TElemEvent::From([this](TElem*, int, int) { ExitFullscreenPic(); });
     fullScreenElems_->AddElem(sink);
+    paintFullScreenArrows();
+    auto* picture = new TElem(0, 0);
+    picture->Rect = toVcl(FullScreen.PictureRect());
+    picture->Layer = kFullScreenElemsLayer;
+    picture->NoHighlight = true;
+    picture->OnMouseDown = TElemEvent::Of<&TMainPicturePainter::MainPictureClick>(this);
+    fullScreenElems_->AddElem(picture);
+    // The wheel steps through the pictures: down the next, up the previous.
+    auto* wheel = new TElem(0, 0);
+    wheel->Rect = all;
+    wheel->Layer = kFullScreenElemsLayer;
+    wheel->OnMouseWheel = TElemWheelEvent::From(
+        [this](TElem*, bool up, unsigned, const vcl::TPoint&) { NextMainImage(!up, true); });
+    fullScreenElems_->AddElem(wheel);
     host_.PresentRect(offscreen.rect());
+}
+
+void TMainPicturePainter::paintFullScreenArrows()
+{
+    if (FullScreen.Files().size() < 2)
+        return;
+    vcl::TCanvas& canvas = host_.OffscreenCanvas();
+    const vcl::TColor color = host_.FullScreenArrowColor();
+    const int size = kFullScreenArrowSize;
+    const int cy = FullScreen.PictureRect().center().y();
+    const int width = host_.OffscreenImage().width();
+    struct Arrow {
+        int tipX, baseX, value;
+    };
+    const Arrow arrows[] = {{kTheaterMargin, kTheaterMargin + size, kFullScreenBack},
+                            {width - kTheaterMargin, width - kTheaterMargin - size, kFullScreenForward}};
+    for (const Arrow& arrow : arrows) {
+        DrawTriangle(canvas, vcl::TPoint(arrow.baseX, cy - size), vcl::TPoint(arrow.baseX, cy + size),
+                     vcl::TPoint(arrow.tipX, cy), color, color);
+        auto* elem = new TElem(arrow.value, 0);
+        const int left = std::min(arrow.tipX, arrow.baseX);
+        elem->Rect = vcl::Rect(left - 2, cy - size - 2, left + size + 3, cy + size + 3);
+        elem->Layer = kFullScreenElemsLayer;
+        elem->OnMouseDown = TElemEvent::Of<&TMainPicturePainter::OnFullScreenImagesScroll>(this);
+        fullScreenElems_->AddElem(elem);
+    }
 }
