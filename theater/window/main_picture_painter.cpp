@@ -6,11 +6,13 @@
 #include "covers/manager/pic_info_main_change.h"
 #include "covers/pictures/item_pictures.h"
 #include "drawing/bitmap32.h"
+#include "drawing/bitmap_loading.h"
 #include "drawing/blending.h"
 #include "drawing/elem.h"
 #include "drawing/elems.h"
 #include "drawing/shapes.h"
 #include "foundation/process/help_texts.h"
+#include "foundation/text/formatting.h"
 #include "library/model/album.h"
 #include "library/model/song.h"
 #include "online/lyrics/lyrics_store.h"
@@ -18,6 +20,8 @@
 #include "theater/window/main_picture_box.h"
 #include "theater/window/main_picture_timing.h"
 #include "theater/window/screen_layout.h"
+
+#include <QFileInfo>
 
 #include <utility>
 
@@ -163,6 +167,11 @@ void TMainPicturePainter::PaintMainPicture(int flags)
         flags |= kNewPicture;
     if (box.size() != lastBox_)
         flags |= kResized;
+    const QString hover = MouseOverPicture && ShowPictureInfo && picture
+        ? PictureCaption(picture->SourceFileName)
+        : QString();
+    if (hover != lastHover_)
+        flags |= kCaption;
     if (flags == 0)
         return;
 
@@ -194,7 +203,7 @@ void TMainPicturePainter::PaintMainPicture(int flags)
     auto item = std::make_unique<TMainPicChangeInfo>(
         record && record->IsLoading(), mode, false, box, album,
         takePicture ? MainPicFadeDuration(request) : 0, album->Title, song ? song->Artist() : album->Artist,
-        status, QString(), !lines.isEmpty(), &lines, nullptr, copy, std::uint16_t(flags), nullptr,
+        status, hover, !lines.isEmpty(), &lines, nullptr, copy, std::uint16_t(flags), nullptr,
         request.OverlayOn, FullScreen.IsOpen(), placeholder && takePicture);
     item->ArtistMode = mode == 2;
     if (takePicture) {
@@ -203,6 +212,7 @@ void TMainPicturePainter::PaintMainPicture(int flags)
     }
     lastAlbum_ = album;
     lastBox_ = box.size();
+    lastHover_ = hover;
     box_.QueueMainPicChange(std::move(item));
 }
 
@@ -225,8 +235,39 @@ void TMainPicturePainter::DrawCaptionBar(bool toScreen)
         = TElemEvent::From([this](TElem* elem, int x, int y) { captionClick(elem, x, y); });
     for (int i = 0; i < captionElems_->Count(); ++i)
         captionElems_->GetElem(i)->OnMouseDown = click;
+    // The region over the box: the picture caption shows while the mouse is there.
+    if (album && !box.isEmpty()) {
+        auto* region = new TElem(0, 0);
+        region->Rect = toVcl(box);
+        region->NoHighlight = true;
+        region->SetHoverEvents(TElemEvent::From([this](TElem*, int, int) { setMouseOverPicture(true); }),
+                               TElemEvent::From([this](TElem*, int, int) { setMouseOverPicture(false); }));
+        captionElems_->AddElem(region);
+    }
     if (toScreen && !bar.isEmpty())
         host_.PresentRect(bar);
+}
+
+void TMainPicturePainter::setMouseOverPicture(bool over)
+{
+    if (over == MouseOverPicture)
+        return;
+    MouseOverPicture = over;
+    host_.RepaintWith(kCaption);
+}
+
+QString TMainPicturePainter::PictureCaption(const QString& file)
+{
+    qint64 width = 0;
+    qint64 height = 0;
+    qint64 size = 0;
+    if (file.isEmpty() || !GetImageFileInfo(file, width, height, size))
+        return QString();
+    return QStringLiteral("%1-%2x%3-%4")
+        .arg(QFileInfo(file).fileName().toLower())
+        .arg(width)
+        .arg(height)
+        .arg(FormatByteSize(true, 0, size));
 }
 
 void TMainPicturePainter::captionClick(TElem* elem, int, int)

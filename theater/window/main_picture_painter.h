@@ -74,6 +74,15 @@ public:
     bool ShowArtistInfo = true;
     int FadeDurationMs = 1200;
 
+    // The picture caption under the mouse (lower-case file name, size and file size): set when
+    // the window is made, and never cleared.
+    bool ShowPictureInfo = true;
+    // The mouse is over the box: the region over it sets and clears it on enter and leave.
+    bool MouseOverPicture = false;
+    // "%s-%dx%d-%s": the picture file's lower-case name, its width and height and its file size;
+    // empty for no file or one whose header does not read.
+    static QString PictureCaption(const QString& file);
+
     TLyricsOverlay Overlay;
     // The overlay's settings: set by the window thread (at the first show and by the options),
     // copied by the fade worker for each frame it paints.
@@ -135,6 +144,7 @@ private:
     void paintFullScreenArrows();
     bool setPictureMode(int mode, bool repaint);
     void captionClick(TElem* elem, int x, int y);
+    void setMouseOverPicture(bool over);
 
     TMainPicturePainterHost& host_;
     TMainPicture& main_;
@@ -143,6 +153,7 @@ private:
     std::shared_ptr<const TBitmap32> lastPicture_;
     QSize lastBox_;
     TAlbum* lastAlbum_ = nullptr;
+    QString lastHover_;
     bool lastPlaceholder_ = false;
     TSong* overlaySong_ = nullptr;
     int pendingFlags_ = 0;

@@ -16,6 +16,7 @@
 #include "foundation/process/environment.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
+#include "foundation/text/formatting.h"
 #include "foundation/threads/list_thread.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
@@ -1759,6 +1760,50 @@ TEST_F(FullScreenSteppingTest, ArrowsWheelAndKeysStepThroughThePicturesWithWrapA
     const QString shown = painter.FullScreen.Files().value(painter.FullScreen.Index());
     painter.ExitFullscreenPic();
     EXPECT_EQ(main.GetMainPictureFiles(false).value(main.GetMainPictureIndex()), shown);
+}
+
+}  // namespace picview_test
+
+namespace picview_test {
+
+// Pixels of the region that differ clearly between two pictures of the window.
+int changedPixels(const QImage& a, const QImage& b, const QRect& region)
+{
+    int changed = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            if (!zv::test::NearColor(a.pixel(x, y), b.pixel(x, y), 40))
+                ++changed;
+    return changed;
+}
+
+// While the mouse is over the main picture, its caption (file name, size and file size) shows at
+// the box's bottom right; the mouse leaving takes it away.
+TEST_F(FrmImagesPictureTest, TheMouseOverThePictureShowsItsCaptionAndLeavingTakesItAway)
+{
+    TAlbum* album = playFirstAlbum();
+    ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
+    ASSERT_TRUE(pumpUntil([this] { return window->MainPictureBox()->Shared().FramesInFlight.load() == 0; }));
+    const QString cover = album->Folder + QStringLiteral("/folder.jpg");
+    EXPECT_EQ(TMainPicturePainter::PictureCaption(cover),
+              QStringLiteral("folder.jpg-200x200-") + FormatByteSize(true, 0, QFileInfo(cover).size()));
+    EXPECT_EQ(TMainPicturePainter::PictureCaption(root + QStringLiteral("/none.jpg")), QString());
+
+    TMainPicturePainter& painter = *window->MainPicturePainter();
+    const QRect box = window->Layout().MainImageRect.ToQRect();
+    const QRect corner(box.right() - 180, box.bottom() - 24, 175, 22);
+    const QImage plain = window->Surface().Front().copy();
+    gElemManager->MouseMove(vcl::TPoint(box.center().x(), box.center().y()), false);
+    EXPECT_TRUE(painter.MouseOverPicture);
+    EXPECT_TRUE(pumpUntil([&] { return changedPixels(plain, window->Surface().Front(), corner) > 20; }))
+        << "no caption at the box's bottom right";
+    // Only the corner: the picture itself stays.
+    EXPECT_TRUE(boxShows(album));
+
+    gElemManager->MouseMove(vcl::TPoint(2, 2), false);
+    EXPECT_FALSE(painter.MouseOverPicture);
+    EXPECT_TRUE(pumpUntil([&] { return changedPixels(plain, window->Surface().Front(), corner) == 0; }))
+        << "the caption stayed";
 }
 
 }  // namespace picview_test
