@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 void DimForFullScreen(TBitmap32& bitmap)
 {
@@ -27,6 +28,23 @@ bool TFullScreenPictureView::Open(const QStringList& files, int index, TBitmap32
     background_.SetSize(screen.Width(), screen.Height());
     TransferImage(background_.Image(), QPoint(0, 0), screen.Image(), dmOpaque, 255);
     return showCurrent();
+}
+
+bool TFullScreenPictureView::Replace(const QStringList& files, int index)
+{
+    if (!IsOpen() || files.isEmpty())
+        return false;
+    QStringList oldFiles = std::exchange(files_, files);
+    const int oldIndex = std::exchange(index_, std::max(0, index));
+    std::unique_ptr<TBitmap32> oldBitmap = std::move(bitmap_);
+    const QRect oldRect = pictureRect_;
+    if (showCurrent())
+        return true;
+    files_ = std::move(oldFiles);
+    index_ = oldIndex;
+    bitmap_ = std::move(oldBitmap);
+    pictureRect_ = oldRect;
+    return false;
 }
 
 bool TFullScreenPictureView::Step(bool forward)

@@ -28,6 +28,9 @@ public:
     // AspectTolerance is 0.15 for album pictures and 0 for artist pictures. False, with the
     // view closed, when no picture of the list can be shown.
     bool Open(const QStringList& Files, int Index, TBitmap32& Screen, double AspectTolerance);
+    // Another list over the same dimmed background (another album or picture mode); false, with
+    // the view as it was, when no picture of it can be shown.
+    bool Replace(const QStringList& Files, int Index);
     // The next or previous picture, wrapping at both ends; pictures that fail leave the list.
     bool Step(bool Forward);
     void Close();

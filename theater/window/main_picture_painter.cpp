@@ -6,16 +6,22 @@
 #include "covers/manager/pic_info_main_change.h"
 #include "covers/pictures/item_pictures.h"
 #include "drawing/bitmap32.h"
+#include "drawing/bitmap_loading.h"
 #include "drawing/blending.h"
 #include "drawing/elem.h"
 #include "drawing/elems.h"
+#include "drawing/shapes.h"
 #include "foundation/process/help_texts.h"
+#include "foundation/text/formatting.h"
 #include "library/model/album.h"
 #include "library/model/song.h"
 #include "online/lyrics/lyrics_store.h"
 #include "tags/facade/mp3_tag.h"
 #include "theater/window/main_picture_box.h"
 #include "theater/window/main_picture_timing.h"
+#include "theater/window/screen_layout.h"
+
+#include <QFileInfo>
 
 #include <utility>
 
@@ -77,9 +83,33 @@ TOverlaySettings TMainPicturePainter::OverlaySettings() const
 
 bool TMainPicturePainter::SetMode(int mode)
 {
-    if (Mode() == mode)
+    return setPictureMode(mode, false);
+}
+
+void TMainPicturePainter::PicArtist(bool repaint)
+{
+    setPictureMode(2, repaint);
+}
+
+void TMainPicturePainter::PicAlbum(bool repaint)
+{
+    setPictureMode(1, repaint);
+}
+
+bool TMainPicturePainter::setPictureMode(int mode, bool repaint)
+{
+    const int before = Mode();
+    if (before == mode)
         return false;
     main_.SetMainPictureMode(mode);
+    if (FullScreen.IsOpen()
+        && !FullScreen.Replace(main_.GetMainPictureFiles(false), std::max(0, main_.GetMainPictureIndex()))) {
+        // The other mode has no picture to show: the view and the mode stay as they were.
+        main_.SetMainPictureMode(before);
+        return false;
+    }
+    if (repaint)
+        host_.RepaintWith(kModeSwitch);
     return true;
 }
 
@@ -137,6 +167,11 @@ void TMainPicturePainter::PaintMainPicture(int flags)
         flags |= kNewPicture;
     if (box.size() != lastBox_)
         flags |= kResized;
+    const QString hover = MouseOverPicture && ShowPictureInfo && picture
+        ? PictureCaption(picture->SourceFileName)
+        : QString();
+    if (hover != lastHover_)
+        flags |= kCaption;
     if (flags == 0)
         return;
 
@@ -168,7 +203,7 @@ void TMainPicturePainter::PaintMainPicture(int flags)
     auto item = std::make_unique<TMainPicChangeInfo>(
         record && record->IsLoading(), mode, false, box, album,
         takePicture ? MainPicFadeDuration(request) : 0, album->Title, song ? song->Artist() : album->Artist,
-        status, QString(), !lines.isEmpty(), &lines, nullptr, copy, std::uint16_t(flags), nullptr,
+        status, hover, !lines.isEmpty(), &lines, nullptr, copy, std::uint16_t(flags), nullptr,
         request.OverlayOn, FullScreen.IsOpen(), placeholder && takePicture);
     item->ArtistMode = mode == 2;
     if (takePicture) {
@@ -177,6 +212,7 @@ void TMainPicturePainter::PaintMainPicture(int flags)
     }
     lastAlbum_ = album;
     lastBox_ = box.size();
+    lastHover_ = hover;
     box_.QueueMainPicChange(std::move(item));
 }
 
@@ -199,8 +235,39 @@ void TMainPicturePainter::DrawCaptionBar(bool toScreen)
         = TElemEvent::From([this](TElem* elem, int x, int y) { captionClick(elem, x, y); });
     for (int i = 0; i < captionElems_->Count(); ++i)
         captionElems_->GetElem(i)->OnMouseDown = click;
+    // The region over the box: the picture caption shows while the mouse is there.
+    if (album && !box.isEmpty()) {
+        auto* region = new TElem(0, 0);
+        region->Rect = toVcl(box);
+        region->NoHighlight = true;
+        region->SetHoverEvents(TElemEvent::From([this](TElem*, int, int) { setMouseOverPicture(true); }),
+                               TElemEvent::From([this](TElem*, int, int) { setMouseOverPicture(false); }));
+        captionElems_->AddElem(region);
+    }
     if (toScreen && !bar.isEmpty())
         host_.PresentRect(bar);
+}
+
+void TMainPicturePainter::setMouseOverPicture(bool over)
+{
+    if (over == MouseOverPicture)
+        return;
+    MouseOverPicture = over;
+    host_.RepaintWith(kCaption);
+}
+
+QString TMainPicturePainter::PictureCaption(const QString& file)
+{
+    qint64 width = 0;
+    qint64 height = 0;
+    qint64 size = 0;
+    if (file.isEmpty() || !GetImageFileInfo(file, width, height, size))
+        return QString();
+    return QStringLiteral("%1-%2x%3-%4")
+        .arg(QFileInfo(file).fileName().toLower())
+        .arg(width)
+        .arg(height)
+        .arg(FormatByteSize(true, 0, size));
 }
 
 void TMainPicturePainter::captionClick(TElem* elem, int, int)
@@ -271,6 +338,7 @@ bool TMainPicturePainter::ToggleFullscreenPic()
     if (!FullScreen.Open(files, index, screen, Mode() == 1 ? kAlbumAspectTolerance : 0.0))
         return false;
     fullScreenShown_ = true;
+    fullScreenAlbum_ = host_.LatestAlbum();
     host_.RepaintWith(0);
     return true;
 }
@@ -297,17 +365,97 @@ void TMainPicturePainter::MainPictureClick(TElem*, int, int)
         ToggleFullscreenPic();
 }
 
+void TMainPicturePainter::NextMainImage(bool forward, bool repaint)
+{
+    if (FullScreen.IsOpen()) {
+        if (!FullScreen.Step(forward)) {
+            // Not one picture of the list loads any more.
+            fullScreenShown_ = false;
+            fullScreenElems_->FreeElems();
+        }
+    } else {
+        main_.StepMainPicture(forward ? 1 : -1);
+    }
+    if (repaint)
+        host_.RepaintWith(kNewPicture | kQuickFade);
+}
+
+void TMainPicturePainter::OnFullScreenImagesScroll(TElem* elem, int, int)
+{
+    NextMainImage(elem->Value == kFullScreenForward, true);
+}
+
+bool TMainPicturePainter::followPlayingAlbum()
+{
+    TAlbum* album = host_.LatestAlbum();
+    if (album == fullScreenAlbum_)
+        return true;
+    fullScreenAlbum_ = album;
+    if (album)
+        main_.FocusAlbumOf(album);
+    return album
+        && FullScreen.Replace(main_.GetMainPictureFiles(false), std::max(0, main_.GetMainPictureIndex()));
+}
+
 void TMainPicturePainter::paintFullScreen()
 {
+    fullScreenElems_->FreeElems();
+    if (!followPlayingAlbum()) {
+        // Another album plays and has no picture to show: the window shows its normal screen.
+        FullScreen.Close();
+        fullScreenShown_ = false;
+        PaintMainPicture(kNewPicture);
+        return;
+    }
     const TBitmap32* view = FullScreen.Bitmap();
     QImage& offscreen = host_.OffscreenImage();
     TransferImage(offscreen, QPoint(0, 0), view->Image(), dmOpaque, 255);
-    fullScreenElems_->FreeElems();
+    const vcl::TRect all = vcl::Rect(0, 0, offscreen.width(), offscreen.height());
     // A click anywhere closes the view; nothing below its layer reacts meanwhile.
     auto* sink = new TElem(0, 0);
-    sink->Rect = vcl::Rect(0, 0, offscreen.width(), offscreen.height());
+    sink->Rect = all;
     sink->Layer = kFullScreenLayer;
     sink->OnMouseDown = TElemEvent::From([this](TElem*, int, int) { ExitFullscreenPic(); });
     fullScreenElems_->AddElem(sink);
+    paintFullScreenArrows();
+    auto* picture = new TElem(0, 0);
+    picture->Rect = toVcl(FullScreen.PictureRect());
+    picture->Layer = kFullScreenElemsLayer;
+    picture->NoHighlight = true;
+    picture->OnMouseDown = TElemEvent::Of<&TMainPicturePainter::MainPictureClick>(this);
+    fullScreenElems_->AddElem(picture);
+    // The wheel steps through the pictures: down the next, up the previous.
+    auto* wheel = new TElem(0, 0);
+    wheel->Rect = all;
+    wheel->Layer = kFullScreenElemsLayer;
+    wheel->OnMouseWheel = TElemWheelEvent::From(
+        [this](TElem*, bool up, unsigned, const vcl::TPoint&) { NextMainImage(!up, true); });
+    fullScreenElems_->AddElem(wheel);
     host_.PresentRect(offscreen.rect());
+}
+
+void TMainPicturePainter::paintFullScreenArrows()
+{
+    if (FullScreen.Files().size() < 2)
+        return;
+    vcl::TCanvas& canvas = host_.OffscreenCanvas();
+    const vcl::TColor color = host_.FullScreenArrowColor();
+    const int size = kFullScreenArrowSize;
+    const int cy = FullScreen.PictureRect().center().y();
+    const int width = host_.OffscreenImage().width();
+    struct Arrow {
+        int tipX, baseX, value;
+    };
+    const Arrow arrows[] = {{kTheaterMargin, kTheaterMargin + size, kFullScreenBack},
+                            {width - kTheaterMargin, width - kTheaterMargin - size, kFullScreenForward}};
+    for (const Arrow& arrow : arrows) {
+        DrawTriangle(canvas, vcl::TPoint(arrow.baseX, cy - size), vcl::TPoint(arrow.baseX, cy + size),
+                     vcl::TPoint(arrow.tipX, cy), color, color);
+        auto* elem = new TElem(arrow.value, 0);
+        const int left = std::min(arrow.tipX, arrow.baseX);
+        elem->Rect = vcl::Rect(left - 2, cy - size - 2, left + size + 3, cy + size + 3);
+        elem->Layer = kFullScreenElemsLayer;
+        elem->OnMouseDown = TElemEvent::Of<&TMainPicturePainter::OnFullScreenImagesScroll>(this);
+        fullScreenElems_->AddElem(elem);
+    }
 }

@@ -46,12 +46,22 @@ public:
     virtual TCaptionBarColors CaptionColors() const = 0;
     // A song plays (the full-screen view opens only then).
     virtual bool EnginePlaying() const = 0;
+    // The full-screen view's arrows: the album browser's scroll-control colour, each channel
+    // lowered by 25.
+    virtual vcl::TColor FullScreenArrowColor() const = 0;
 };
 
 class TMainPicturePainter {
 public:
     // The full-screen view's click layer: nothing below it reacts while the view is open.
     static constexpr int kFullScreenLayer = 40;
+    // The view's own elements above it: the arrows (Value kFullScreenBack or kFullScreenForward),
+    // the picture and the wheel.
+    static constexpr int kFullScreenElemsLayer = 45;
+    static constexpr int kFullScreenBack = 1;
+    static constexpr int kFullScreenForward = 2;
+    // Half an arrow's height: half the album browser's scroll-control column.
+    static constexpr int kFullScreenArrowSize = 12;
 
     TMainPicturePainter(TMainPicturePainterHost& host, TMainPicture& main, TMainPictureBox& box);
     ~TMainPicturePainter();
@@ -63,6 +73,15 @@ public:
     bool ShowLyrics = false;
     bool ShowArtistInfo = true;
     int FadeDurationMs = 1200;
+
+    // The picture caption under the mouse (lower-case file name, size and file size): set when
+    // the window is made, and never cleared.
+    bool ShowPictureInfo = true;
+    // The mouse is over the box: the region over it sets and clears it on enter and leave.
+    bool MouseOverPicture = false;
+    // "%s-%dx%d-%s": the picture file's lower-case name, its width and height and its file size;
+    // empty for no file or one whose header does not read.
+    static QString PictureCaption(const QString& file);
 
     TLyricsOverlay Overlay;
     // The overlay's settings: set by the window thread (at the first show and by the options),
@@ -103,6 +122,15 @@ public:
     // it; false when nothing could be shown.
     bool ToggleFullscreenPic();
     void ExitFullscreenPic();
+    // The next or previous picture, wrapping at both ends: in the full-screen view its list,
+    // else the box's picture; with Repaint the window repaints for the new picture.
+    void NextMainImage(bool forward, bool repaint);
+    // The artist (album) pictures; with the full-screen view open its list is of the new mode
+    // first, and nothing changes when that mode has no picture to show.
+    void PicArtist(bool repaint);
+    void PicAlbum(bool repaint);
+    // The full-screen view's arrows: Value 1 back, 2 forward.
+    void OnFullScreenImagesScroll(TElem* elem, int x, int y);
     // Any thread (the fade worker asks while it paints).
     bool IsFullScreenPic() const { return fullScreenShown_.load(); }
     // The main picture's click region: opens the full-screen view on a real picture.
@@ -110,8 +138,13 @@ public:
 
 private:
     TSong* latestSongOfAlbum(TAlbum* album) const;
+    // False when the view is to close: another album plays and has no picture to show.
+    bool followPlayingAlbum();
     void paintFullScreen();
+    void paintFullScreenArrows();
+    bool setPictureMode(int mode, bool repaint);
     void captionClick(TElem* elem, int x, int y);
+    void setMouseOverPicture(bool over);
 
     TMainPicturePainterHost& host_;
     TMainPicture& main_;
@@ -120,10 +153,12 @@ private:
     std::shared_ptr<const TBitmap32> lastPicture_;
     QSize lastBox_;
     TAlbum* lastAlbum_ = nullptr;
+    QString lastHover_;
     bool lastPlaceholder_ = false;
     TSong* overlaySong_ = nullptr;
     int pendingFlags_ = 0;
     std::atomic<bool> fullScreenShown_ {false};
+    TAlbum* fullScreenAlbum_ = nullptr;
     std::unique_ptr<TElemList> captionElems_;
     std::unique_ptr<TElemList> fullScreenElems_;
     mutable std::mutex overlaySettingsLock_;

@@ -22,30 +22,26 @@ void TCommandAdapter::ToggleFullscreenPicture()
 
 void TCommandAdapter::ShowNextImage()
 {
-    if (mainPicture_) {
-        mainPicture_->StepMainPicture(1);
-        views_.RedrawScreen(MainPicFlags::kNewPicture, nullptr);
-    }
+    if (mainPainter_)
+        mainPainter_->NextMainImage(true, true);
 }
 
 void TCommandAdapter::ShowPreviousImage()
 {
-    if (mainPicture_) {
-        mainPicture_->StepMainPicture(-1);
-        views_.RedrawScreen(MainPicFlags::kNewPicture, nullptr);
-    }
+    if (mainPainter_)
+        mainPainter_->NextMainImage(false, true);
 }
 
 void TCommandAdapter::ShowArtistPicture()
 {
-    if (mainPainter_ && mainPainter_->SetMode(2))
-        views_.RedrawScreen(MainPicFlags::kModeSwitch, nullptr);
+    if (mainPainter_)
+        mainPainter_->PicArtist(true);
 }
 
 void TCommandAdapter::ShowAlbumPicture()
 {
-    if (mainPainter_ && mainPainter_->SetMode(1))
-        views_.RedrawScreen(MainPicFlags::kModeSwitch, nullptr);
+    if (mainPainter_)
+        mainPainter_->PicAlbum(true);
 }
 
 void TCommandAdapter::FollowPlayingSong()

@@ -190,6 +190,11 @@ bool TPictureAdapter::EnginePlaying() const
     return commands_.EnginePlaying();
 }
 
+vcl::TColor TPictureAdapter::FullScreenArrowColor() const
+{
+    return DarkenColorForced(views_.ColorScheme().clrAlbumBrowserScrollControls.Color, 25);
+}
+
 // ---- the lyrics search -------------------------------------------------------------------------
 
 void TPictureAdapter::PostResult(std::unique_ptr<TLyricsRequest> request)

@@ -64,6 +64,7 @@ public:
     void RepaintWith(int flags) override;
     TCaptionBarColors CaptionColors() const override;
     bool EnginePlaying() const override;
+    vcl::TColor FullScreenArrowColor() const override;
 
     // TLyricsSearchHost.
     void PostResult(std::unique_ptr<TLyricsRequest> request) override;

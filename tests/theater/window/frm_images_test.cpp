@@ -12,9 +12,11 @@
 #include "covers/manager/main_picture.h"
 #include "covers/manager/pic_info.h"
 #include "drawing/elems.h"
+#include "foundation/files/wide_paths.h"
 #include "foundation/process/environment.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
+#include "foundation/text/formatting.h"
 #include "foundation/threads/list_thread.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
@@ -67,6 +69,7 @@
 #include "theater/window/album_popup.h"
 #include "theater/window/closing_steps.h"
 #include "theater/window/command_protocol.h"
+#include "theater/window/hotkey_scheme.h"
 #include "theater/window/lyrics_overlay.h"
 #include "theater/window/lyrics_search.h"
 #include "theater/window/main_picture_box.h"
@@ -76,7 +79,9 @@
 #include "theater/window/mouse_input.h"
 #include "theater/window/now_playing.h"
 #include "theater/window/playback_commands.h"
+#include "theater/window/screen_layout.h"
 #include "theater/window/theater_filters.h"
+#include "theater/window/window_keys.h"
 
 #include <QClipboard>
 #include <QDate>
@@ -85,16 +90,19 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -1668,3 +1676,178 @@ TEST_F(FrmImagesPictureTest, AResizeClosesTheFullScreenViewAndKeepsThePictureInT
 }
 
 }  // namespace
+
+namespace picview_test {
+
+// The full-screen picture view steps through the playing album's three pictures (its cover and
+// two more of their own colours) by the arrow elements, the wheel and the "next image" shortcut,
+// wrapping at both ends; the screen shows the colour of the file the view says it shows.
+class FullScreenSteppingTest : public FrmImagesPictureTest {
+protected:
+    void SetUp() override
+    {
+        FrmImagesPictureTest::SetUp();
+        // Each album has two more pictures beside its cover, of colours and sizes of their own
+        // (files of one size count as copies of one picture).
+        struct Extra {
+            const char* name;
+            QRgb color;
+            int side;
+        };
+        for (const ColoredAlbum& spec : kColoredAlbums)
+            for (const Extra& extra :
+                 {Extra {"inlet.jpg", qRgb(200, 40, 200), 300}, Extra {"cd.jpg", qRgb(40, 200, 200), 340}}) {
+                QImage picture(extra.side, extra.side, QImage::Format_RGB32);
+                picture.fill(extra.color);
+                picture.save(root + QLatin1Char('/') + QString::fromLatin1(spec.folder) + QLatin1Char('/')
+                                 + QString::fromLatin1(extra.name),
+                             "JPG", 95);
+            }
+        scheme = JoinPath(ShortcutSchemeFolder(gAppDir), QStringLiteral("PictureSteps.txt"));
+        zv::test::writeAll(scheme, "next image=Ctrl+N\nprevious image=Ctrl+P\n");
+    }
+    void TearDown() override
+    {
+        window.reset();
+        QFile::remove(scheme);
+        FrmImagesPictureTest::TearDown();
+    }
+    // The centre colour of the file the view shows, read from the file itself.
+    QRgb fileColor(const TMainPicturePainter& painter) const
+    {
+        const QImage file(painter.FullScreen.Files().value(painter.FullScreen.Index()));
+        return file.pixel(file.width() / 2, file.height() / 2);
+    }
+    bool screenShowsFile(const TMainPicturePainter& painter) const
+    {
+        return nearColor(window->Surface().Front().pixel(painter.FullScreen.PictureRect().center()),
+                         fileColor(painter));
+    }
+    QString scheme;
+};
+
+TEST_F(FullScreenSteppingTest, ArrowsWheelAndKeysStepThroughThePicturesWithWrapAround)
+{
+    TAlbum* album = playFirstAlbum();
+    ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
+    TMainPicture& main = *window->MainPicture();
+    ASSERT_TRUE(pumpUntil([&] { return main.GetMainPictureCount() == 3; }, 30000))
+        << main.GetMainPictureCount() << " "
+        << main.GetMainPictureFiles(false).join(QLatin1Char(' ')).toStdString();
+
+    TMainPicturePainter& painter = *window->MainPicturePainter();
+    ASSERT_TRUE(painter.ToggleFullscreenPic());
+    ASSERT_EQ(painter.FullScreen.Files().size(), 3);
+    // Three distinct colours: a step that shows the wrong file cannot pass unseen.
+    QSet<QRgb> colors;
+    for (const QString& file : painter.FullScreen.Files()) {
+        const QImage image(file);
+        colors.insert(image.pixel(image.width() / 2, image.height() / 2) & 0xF0F0F0);
+    }
+    ASSERT_EQ(colors.size(), 3);
+    ASSERT_TRUE(pumpUntil([&] { return screenShowsFile(painter); }));
+    // The start-up's first-run choice takes the window's scheme: this one is loaded as the
+    // options page loads a chosen scheme.
+    window->Keys()->LoadShortcutScheme(scheme);
+
+    const int start = painter.FullScreen.Index();
+    const int width = window->ClientWidth();
+    const auto arrowAt = [&](int value) {
+        const int y = painter.FullScreen.PictureRect().center().y();
+        const int reach = TMainPicturePainter::kFullScreenArrowSize / 2;
+        return vcl::TPoint(value == TMainPicturePainter::kFullScreenBack ? kTheaterMargin + reach
+                                                                         : width - kTheaterMargin - reach,
+                           y);
+    };
+    vcl::FakeInputState input;
+    vcl::InputPump pump(input);
+    struct Step {
+        const char* how;
+        std::function<void()> act;
+        int delta;
+    };
+    const Step steps[] = {
+        {"right arrow", [&] { gElemManager->MouseDown(arrowAt(TMainPicturePainter::kFullScreenForward)); },
+         1},
+        {"wheel down", [&] { gElemManager->MouseWheel(false, 0, vcl::TPoint(width / 2, 10)); }, 1},
+        {"Ctrl+N past the last",
+         [&] {
+             input.SetKeyDown(vcl::VK_CONTROL, true);
+             pump.KeyDown(window->Widget(), Qt::Key_N);
+             input.SetKeyDown(vcl::VK_CONTROL, false);
+         },
+         1},
+        {"left arrow before the first",
+         [&] { gElemManager->MouseDown(arrowAt(TMainPicturePainter::kFullScreenBack)); }, -1},
+        {"wheel up", [&] { gElemManager->MouseWheel(true, 0, vcl::TPoint(width / 2, 10)); }, -1},
+        {"Ctrl+P",
+         [&] {
+             input.SetKeyDown(vcl::VK_CONTROL, true);
+             pump.KeyDown(window->Widget(), Qt::Key_P);
+             input.SetKeyDown(vcl::VK_CONTROL, false);
+         },
+         -1},
+    };
+    int expected = start;
+    for (const Step& step : steps) {
+        step.act();
+        expected = (expected + step.delta + 3) % 3;
+        ASSERT_TRUE(painter.IsFullScreenPic()) << step.how;
+        EXPECT_EQ(painter.FullScreen.Index(), expected) << step.how;
+        EXPECT_TRUE(pumpUntil([&] { return screenShowsFile(painter); })) << step.how;
+        // The box behind the view keeps its picture: the steps are the view's.
+        EXPECT_EQ(main.GetMainPictureIndex(), start) << step.how;
+    }
+
+    // Closed on the third picture, the box goes on with that picture.
+    painter.NextMainImage(true, true);
+    const QString shown = painter.FullScreen.Files().value(painter.FullScreen.Index());
+    painter.ExitFullscreenPic();
+    EXPECT_EQ(main.GetMainPictureFiles(false).value(main.GetMainPictureIndex()), shown);
+}
+
+}  // namespace picview_test
+
+namespace picview_test {
+
+// Pixels of the region that differ clearly between two pictures of the window.
+int changedPixels(const QImage& a, const QImage& b, const QRect& region)
+{
+    int changed = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            if (!zv::test::NearColor(a.pixel(x, y), b.pixel(x, y), 40))
+                ++changed;
+    return changed;
+}
+
+// While the mouse is over the main picture, its caption (file name, size and file size) shows at
+// the box's bottom right; the mouse leaving takes it away.
+TEST_F(FrmImagesPictureTest, TheMouseOverThePictureShowsItsCaptionAndLeavingTakesItAway)
+{
+    TAlbum* album = playFirstAlbum();
+    ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
+    ASSERT_TRUE(pumpUntil([this] { return window->MainPictureBox()->Shared().FramesInFlight.load() == 0; }));
+    const QString cover = album->Folder + QStringLiteral("/folder.jpg");
+    EXPECT_EQ(TMainPicturePainter::PictureCaption(cover),
+              QStringLiteral("folder.jpg-200x200-") + FormatByteSize(true, 0, QFileInfo(cover).size()));
+    EXPECT_EQ(TMainPicturePainter::PictureCaption(root + QStringLiteral("/none.jpg")), QString());
+
+    TMainPicturePainter& painter = *window->MainPicturePainter();
+    const QRect box = window->Layout().MainImageRect.ToQRect();
+    const QRect corner(box.right() - 180, box.bottom() - 24, 175, 22);
+    const QImage plain = window->Surface().Front().copy();
+    gElemManager->MouseMove(vcl::TPoint(box.center().x(), box.center().y()), false);
+    EXPECT_TRUE(painter.MouseOverPicture);
+    EXPECT_TRUE(pumpUntil([&] { return changedPixels(plain, window->Surface().Front(), corner) > 20; }))
+        << "no caption at the box's bottom right";
+    // Only the corner: the picture itself stays.
+    EXPECT_TRUE(boxShows(album));
+
+    gElemManager->MouseMove(vcl::TPoint(2, 2), false);
+    EXPECT_FALSE(painter.MouseOverPicture);
+    EXPECT_TRUE(pumpUntil([&] { return changedPixels(plain, window->Surface().Front(), corner) == 0; }))
+        << "the caption stayed";
+}
+
+}  // namespace picview_test
