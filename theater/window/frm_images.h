@@ -216,8 +216,9 @@ public:
 
     // ---- layout and redraw -----------------------------------------------------------------
     const TTheaterLayout& Layout() const override { return layout_; }
-    // The whole client area painted into Offscreen and presented; dropped while suppressed,
-    // while painting or closing; remembered in RedrawNeeded while hidden.
+    // The whole client area painted into Offscreen and presented (only the play bar and the
+    // picture for reasons that are all of the picture, redraw_regions.h); dropped while
+    // suppressed, while painting or closing; remembered in RedrawNeeded while hidden.
     void RedrawScreen(int Flags, std::unique_ptr<TAnimInfo> Anim = nullptr) override;
     void CalcLayout(bool Anim) override;
     // Partial repaints and slides (frm_images_redraw.cpp). QuickOnly paints and presents only
