@@ -86,6 +86,9 @@ public:
             const std::int64_t s = elapsed();
             pos = std::clamp(int(s * total_ / std::max(duration, 1) + 0.5), 0, total_);
             if (pos - done < 2) {
+                // Too little to show yet: wait for the clock's next millisecond rather than spin
+                // (a clock that only sleeps move on would never let the slide end).
+                SleepUntilMs(start + s + 1);
                 continue;
             }
             stepTo(pos);

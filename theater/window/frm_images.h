@@ -24,6 +24,7 @@
 // Main thread only; one window per process.
 
 #include "audio/theater_host.h"
+#include "drawing/transitions.h"
 #include "platform/vcl/bitmap.h"
 #include "platform/vcl/forms.h"
 #include "theater/dialogs/theater_dialog_services.h"
@@ -31,6 +32,7 @@
 #include "theater/views/theater_view_services.h"
 #include "theater/window/album_art_options.h"
 #include "theater/window/image_cache_options.h"
+#include "theater/window/redraw_regions.h"
 #include "theater/window/screen_layout.h"
 #include "theater/window/theater_settings.h"
 #include "theater/window/theater_window.h"
@@ -41,6 +43,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 class TAlbumBitmaps;
@@ -213,10 +216,23 @@ public:
 
     // ---- layout and redraw -----------------------------------------------------------------
     const TTheaterLayout& Layout() const override { return layout_; }
-    // The whole client area painted into Offscreen and presented; dropped while suppressed,
-    // while painting or closing; remembered in RedrawNeeded while hidden.
+    // The whole client area painted into Offscreen and presented (only the play bar and the
+    // picture for reasons that are all of the picture, redraw_regions.h); dropped while
+    // suppressed, while painting or closing; remembered in RedrawNeeded while hidden.
     void RedrawScreen(int Flags, std::unique_ptr<TAnimInfo> Anim = nullptr) override;
     void CalcLayout(bool Anim) override;
+    // Partial repaints and slides (frm_images_redraw.cpp). QuickOnly paints and presents only
+    // the play bar, the playing row's time and the main picture; SkipBrowser and SkipBrowserToo
+    // leave the browser's pixels in Offscreen as they are (a complete repaint owed clears
+    // SkipBrowserToo). A one-shot kind (redraw_kinds.h) narrows the repaint to its rectangle.
+    void RedrawScreen(int Flags, std::unique_ptr<TAnimInfo> Anim, bool QuickOnly, bool SkipBrowser = false,
+                      bool SkipBrowserToo = false);
+    // The layout again; the main picture box slides from its old place to its new one over
+    // slideMs at the next complete repaint (none with 0, or while a slide is pending).
+    void CalcLayoutSliding(int slideMs) override;
+    void RepaintQuick() override { RedrawScreen(0, nullptr, true); }
+    std::unique_ptr<TAnimInfo> PendingAnim;
+    std::int64_t LastAnimEnd = 0;
     bool RedrawNeeded = false;
     bool RedrawSuppressed = true;
     bool PaintEnabled = false;
@@ -542,7 +558,10 @@ private:
     void FormShow();
     void tmDelayShowTimer();
     void FormDestroy();
-    void paintViews(const vcl::TRect& redraw);
+    void paintViews(const vcl::TRect& redraw, TRedrawKind kind, bool skipBrowser);
+    void paintQuick();
+    void registerBrowserResizeHandle();
+    void playPendingAnim(const vcl::TRect& redraw);
     void copyToFront(const vcl::TRect& rect);
     void createMouseAndSizing();
     void applyWindowLimits();

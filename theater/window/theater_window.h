@@ -59,6 +59,11 @@ public:
     virtual bool IsPaintEnabled() const = 0;
     // The start-up's repaints are still held back.
     virtual bool StartingUp() const = 0;
+    // The layout again, the main picture box sliding to its new place over slideMs (0: at once)
+    // at the next complete repaint.
+    virtual void CalcLayoutSliding(int slideMs) = 0;
+    // The quick repaint: only the play bar and the playing row's time are painted and presented.
+    virtual void RepaintQuick() = 0;
     // The now-playing snapshot refreshed for the tray and the mini player.
     virtual void UpdateNowPlaying() = 0;
 

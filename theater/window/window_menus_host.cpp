@@ -275,10 +275,9 @@ void TWindowMenuHost::ExitFullscreenPic()
         mainPainter_->ExitFullscreenPic();
 }
 
-void TWindowMenuHost::CalcLayout(int)
+void TWindowMenuHost::CalcLayout(int slideMs)
 {
-    // The new layout shows at once: the slide of the box is not played yet.
-    views_.CalcLayout(false);
+    window_.CalcLayoutSliding(slideMs);
 }
 
 void TWindowMenuHost::RedrawWith(int flags)

@@ -192,10 +192,7 @@ void TPlayAdapter::RepaintPosition()
 {
     if (common_.Closing() || !window_.CanPaintNow() || !playerControls_)
         return;
-    const vcl::TRect bar = window_.Layout().PlayBarRect;
-    playerControls_->Paint(views_.OffscreenBitmap(), bar, vcl::clNone, vcl::clNone, vcl::clNone, true, 0,
-                           false);
-    views_.CopyToScreen(bar);
+    window_.RepaintQuick();
 }
 
 void TPlayAdapter::RequestRepaint(int)
