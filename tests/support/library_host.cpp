@@ -13,6 +13,7 @@
 #include "platform/win/window.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <algorithm>
 
@@ -30,6 +31,12 @@ void markCacheModified()
 bool InitTheaterEnvironment()
 {
     return InitEnvironment(false, {QCoreApplication::applicationFilePath(), QStringLiteral("/Theater")});
+}
+
+void ForgetSavedBrowsing()
+{
+    for (const char* name : {"NavHistory.mpc", "FilterSets.mpc"})
+        QFile::remove(gMyFolder + QLatin1Char('/') + QLatin1String(name));
 }
 
 LibraryHost::LibraryHost() : listener_(this)

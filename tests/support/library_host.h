@@ -19,6 +19,9 @@ namespace zv::test {
 // folders (TempEnv points them), as the theater window's start sets it up. False when a
 // theater already runs there.
 bool InitTheaterEnvironment();
+// Removes the browsing a closed theater window saved (its navigation history and filter sets),
+// which the next window restores: a test's window starts with the whole library shown.
+void ForgetSavedBrowsing();
 
 // What the theater window keeps of the library, for the tools and tests that scan folders and
 // show their albums: the library model, the folder scanner on a window of its own whose result

@@ -115,7 +115,7 @@ public:
         root = zv::test::TempEnv::root() + QStringLiteral("/keys-music");
         QDir(root).removeRecursively();
         QFile::remove(TAlbumDiskCache::DefaultPath());
-        QFile::remove(gMyFolder + QStringLiteral("/NavHistory.mpc"));
+        zv::test::ForgetSavedBrowsing();
         for (const YearAlbum& spec : kAlbums) {
             const QString folder = root + QLatin1Char('/') + QString::fromLatin1(spec.folder);
             QDir().mkpath(folder);

@@ -112,7 +112,7 @@ protected:
         root = zv::test::TempEnv::root() + QStringLiteral("/bars-music");
         QDir(root).removeRecursively();
         QFile::remove(TAlbumDiskCache::DefaultPath());
-        QFile::remove(gMyFolder + QStringLiteral("/NavHistory.mpc"));
+        zv::test::ForgetSavedBrowsing();
         for (const YearAlbum& spec : kAlbums) {
             const QString name = QString::fromLatin1(spec.folder);
             const QString folder = root + QLatin1Char('/') + name;

@@ -69,8 +69,7 @@ protected:
         root = zv::test::TempEnv::root() + QStringLiteral("/start-up-music");
         QDir(root).removeRecursively();
         QFile::remove(TAlbumDiskCache::DefaultPath());
-        for (const char* name : {"NavHistory.mpc", "FilterSets.mpc"})
-            QFile::remove(gMyFolder + QLatin1Char('/') + QLatin1String(name));
+        zv::test::ForgetSavedBrowsing();
         for (const GenreAlbum& spec : kAlbums) {
             const QString folder = root + QLatin1Char('/') + QLatin1String(spec.folder);
             QDir().mkpath(folder);

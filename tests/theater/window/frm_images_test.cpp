@@ -141,6 +141,7 @@ protected:
         root = zv::test::TempEnv::root() + QStringLiteral("/music");
         QDir(root).removeRecursively();
         QFile::remove(TAlbumDiskCache::DefaultPath());
+        zv::test::ForgetSavedBrowsing();
         for (const ColoredAlbum& spec : kColoredAlbums) {
             const QString folder = root + QLatin1Char('/') + QString::fromLatin1(spec.folder);
             QDir().mkpath(folder);
@@ -1789,8 +1790,14 @@ TEST_F(FullScreenSteppingTest, ArrowsWheelAndKeysStepThroughThePicturesWithWrapA
          -1},
     };
     int expected = start;
+    // The protocol drops a command that comes within its guard of the one before (the keys'
+    // steps are commands): each step waits until the guard is over.
+    QElapsedTimer sinceStep;
     for (const Step& step : steps) {
+        if (sinceStep.isValid())
+            pumpUntil([&] { return sinceStep.elapsed() > TCommandProtocol::kCommandGuardMs + 50; });
         step.act();
+        sinceStep.start();
         expected = (expected + step.delta + 3) % 3;
         ASSERT_TRUE(painter.IsFullScreenPic()) << step.how;
         EXPECT_EQ(painter.FullScreen.Index(), expected) << step.how;
@@ -1804,6 +1811,32 @@ TEST_F(FullScreenSteppingTest, ArrowsWheelAndKeysStepThroughThePicturesWithWrapA
     const QString shown = painter.FullScreen.Files().value(painter.FullScreen.Index());
     painter.ExitFullscreenPic();
     EXPECT_EQ(main.GetMainPictureFiles(false).value(main.GetMainPictureIndex()), shown);
+}
+
+// A song of another album starting while the view is open opens the view again on that album's
+// pictures.
+TEST_F(FullScreenSteppingTest, AnotherAlbumPlayingOpensTheViewOnItsPictures)
+{
+    TAlbum* album = playFirstAlbum();
+    ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
+    TMainPicture& main = *window->MainPicture();
+    ASSERT_TRUE(pumpUntil([&] { return main.GetMainPictureCount() == 3; }, 30000));
+    TMainPicturePainter& painter = *window->MainPicturePainter();
+    ASSERT_TRUE(painter.ToggleFullscreenPic());
+
+    TAlbum* next = window->AlbumBrowser()->VisibleAlbums.back();
+    ASSERT_NE(next, album);
+    window->PreviewAlbum(nullptr, next, -1);
+    window->Play();
+    ASSERT_TRUE(pumpUntil([&] { return gAudioManager.load()->GetLatestAlbum() == next; }, 30000));
+    const auto ofNext = [&] {
+        const QStringList files = painter.FullScreen.Files();
+        return painter.IsFullScreenPic() && files.size() == 3
+            && std::all_of(files.begin(), files.end(),
+                           [&](const QString& file) { return file.startsWith(next->Folder + QLatin1Char('/')); });
+    };
+    EXPECT_TRUE(pumpUntil(ofNext, 30000)) << painter.FullScreen.Files().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(pumpUntil([&] { return screenShowsFile(painter); }));
 }
 
 }  // namespace picview_test

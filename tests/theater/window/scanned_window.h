@@ -1,11 +1,12 @@
 #pragma once
 
 // The theater window as the window tests open it: made in theater mode, shown, its first show
-// done, a music folder scanned into its library and the album browser showing that many albums.
+// done (no browsing of an earlier window restored), a music folder scanned into its library and the album browser showing that many albums.
 
 #include "library/scan/file_manager.h"
 #include "library/scan/scan_result_merge.h"
 #include "tests/support/event_pump.h"
+#include "tests/support/library_host.h"
 #include "theater/views/album_browser.h"
 #include "theater/window/frm_images.h"
 
@@ -19,6 +20,7 @@ namespace zv::test {
 inline testing::AssertionResult OpenScannedWindow(std::unique_ptr<TFrmImages>& window, const QString& folder,
                                                   std::size_t albums)
 {
+    ForgetSavedBrowsing();
     window = std::make_unique<TFrmImages>(QStringList {QStringLiteral("/Theater")});
     window->Show();
     if (!pumpUntil([&] { return window->FirstShowDone(); }))
