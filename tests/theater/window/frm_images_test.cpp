@@ -1675,6 +1675,15 @@ protected:
         return window->Surface().Front().pixel((box.Left + box.Right) / 2 + dx,
                                                (box.Top + box.Bottom) / 2 + dy);
     }
+    // The albums panel plays its list in order, to its end: an earlier window of the process
+    // may have saved it in random play or repeating.
+    void playInOrderOnce()
+    {
+        TCompilationRenderer* panel = window->Renderer(TRendererId::Preview);
+        panel->RandomPlay = false;
+        panel->Shuffle = false;
+        panel->RepeatAll = false;
+    }
     // Steps the output while the window runs, and counts the starts the engine reports.
     void watchStarts()
     {
@@ -1716,12 +1725,12 @@ TEST_F(FrmImagesDamagedSongTest, ACutFirstSongIsSkippedOnceWithAMessageAndTheBox
     // Another album's cover is in the box first.
     TAlbum* before = shownAlbum(root + QStringLiteral("/Amber - First"));
     ASSERT_NE(before, nullptr);
+    playInOrderOnce();
     window->PreviewAlbum(nullptr, before, -1);
     window->Play();
     ASSERT_TRUE(pumpUntil([&] { return nearColor(boxPixel(0, 0), folderColor(before)); }, 30000));
 
     watchStarts();
-    window->Renderer(TRendererId::Preview)->RepeatAll = false;
     window->PreviewAlbum(nullptr, album, -1);
     window->Play();
     TSong* cut = album->Songs->GetSong(0);
@@ -1759,7 +1768,7 @@ TEST_F(FrmImagesDamagedSongTest, AnAlbumOfOnlySongsThatCannotPlayStopsWithoutALo
     TAudioManager& engine = *gAudioManager.load();
     TAlbum* before = shownAlbum(root + QStringLiteral("/Amber - First"));
     ASSERT_NE(before, nullptr);
-    window->Renderer(TRendererId::Preview)->RepeatAll = false;
+    playInOrderOnce();
     window->PreviewAlbum(nullptr, before, -1);
     window->Play();
     ASSERT_TRUE(pumpUntil([&] { return nearColor(boxPixel(0, 0), folderColor(before)); }, 30000));
