@@ -71,6 +71,7 @@ public:
 
     // Playing.
     bool PlaySong(int deck, TSong* song, int startSeconds, bool paused, int endPosition);
+    // Nothing for a deck whose song could not be opened (its song in play is not valid).
     void StartDeck(int deck, bool keepState);
     void PauseDeck(int deck, bool keepState);
     void StopDeck(int deck, bool notifyThroughState, int fadeMs, bool immediate);

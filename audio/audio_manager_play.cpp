@@ -146,6 +146,13 @@ void TAudioManager::startDeck(int deck, bool keepState, int fadeInMs)
 {
     if (!ValidDeck(deck) || GetSongInPlay(deck) == nullptr)
         return;
+    {
+        // A song whose file could not be opened left nothing on the deck to resume: reporting
+        // it as started would show it playing at 0:00 and hand it to the charts.
+        std::lock_guard guard(SongLock());
+        if (!GetSongInPlay(deck)->Valid)
+            return;
+    }
     if (!keepState) {
         SetVolumeEx(volume_.load());
         const int current = GetCurrentDeckIndex();

@@ -18,6 +18,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -118,7 +119,11 @@ bool TChartManager::SaveToFile(const QString& name)
             bytes += "\r\n";
         }
     }
-    if (SaveFileSafely(FileName, bytes, kDailyBackupMinutes))
+    // Nothing to write while the file holds plays means they never reached Plays (a file that
+    // could not be read, or only short plays since): an empty file would lose them for good.
+    if (bytes.isEmpty() && QFileInfo(FileName).size() > 0)
+        Modified = false;
+    else if (SaveFileSafely(FileName, bytes, kDailyBackupMinutes))
         Modified = false;
     LogLine(QStringLiteral("Writing Charts End"));
     return FileExistsW(FileName);

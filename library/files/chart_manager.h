@@ -38,7 +38,8 @@ public:
     // file is missing.
     bool LoadFromFile(const QString& name);
     // Writes the plays of more than 30 seconds, after the daily backup (a copy), through a
-    // temporary file that replaces the old one only once complete. True when the file exists.
+    // temporary file that replaces the old one only once complete; with no such play a file
+    // that holds anything is left as it is. True when the file exists.
     bool SaveToFile(const QString& name);
     // Section "Charts" of the settings store.
     void LoadSettings();

@@ -534,7 +534,13 @@ private:
     // The file of the next unnamed playlist in the folder.
     QString nextUnnamedFile(const QString& folder);
     void rememberSelections(TCompilation* c);
+    // Starts (or with !play prepares, paused) the song of a shown album; a song whose file
+    // cannot be played is skipped for the songs after it in the list's order, each tried once,
+    // so that the deck never keeps another album's song.
     void startShownSong(TSong* song, bool play);
+    // The song after Song in the list's order (after the last only with RepeatAll); null at
+    // the end.
+    TSong* songInOrderAfter(TSong* Song);
     // An empty album selection selects nothing: the filter is off until albums are selected.
     void clearAlbumSelection();
     // Painting steps (compilation_renderer_paint.cpp).

@@ -144,6 +144,22 @@ TSong* TCompilationRenderer::GetNextSong(TSong* Song, bool AddToRound)
     return next ? next : Song;
 }
 
+TSong* TCompilationRenderer::songInOrderAfter(TSong* Song)
+{
+    TChoiceFilters filters(*this);
+    auto songs = CreateSongIterator();
+    if (!songs)
+        return nullptr;
+    songs->LocateSong(Song);
+    if (!songs->IsValid())
+        return nullptr;
+    songs->NextSong(1);
+    if (!songs->IsValid() && RepeatAll)
+        songs->FirstSong();
+    TSong* next = CurrentOf(*songs);
+    return next == Song ? nullptr : next;
+}
+
 TSong* TCompilationRenderer::GetSongAfterPlaying(bool OrFirst)
 {
     TSong* latest = services_.GetLatestSong();

@@ -165,8 +165,17 @@ void TCompilationRenderer::startShownSong(TSong* song, bool play)
         return;
     }
     const TPlayInfo* info = song->Album ? TPlayInfo::Find(0, song->Album->GetKey()) : nullptr;
-    const int position = info && info->Song == song ? info->Position : -1;
-    PlaySong(song, position, false, true, true, !play);
+    int position = info && info->Song == song ? info->Position : -1;
+    TSong* const first = song;
+    const int limit = std::max(1, countPanelSongs());
+    for (int tries = 0; song && tries < limit; ++tries) {
+        if (PlaySong(song, position, false, true, true, !play))
+            return;
+        position = -1;
+        song = songInOrderAfter(song);
+        if (song == first)
+            return;
+    }
 }
 
 void TCompilationRenderer::ShowHistoryEntry(int TabIndex)

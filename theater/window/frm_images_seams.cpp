@@ -24,6 +24,7 @@
 #include "theater/window/ext_player_launch.h"
 #include "theater/window/ext_player_page.h"
 #include "theater/window/playback_commands.h"
+#include "theater/window/scan_status.h"
 #include "theater/window/theater_texts.h"
 
 #include <QWidget>
@@ -220,7 +221,11 @@ void TFrmImages::PlayPrevious()
 
 bool TFrmImages::PlaySongOnDeck(int Deck, TSong* Song, int StartSeconds, bool Paused)
 {
-    return audio_->PlaySong(Deck, Song, std::max(StartSeconds, 0), Paused, -1);
+    const bool opened = audio_->PlaySong(Deck, Song, std::max(StartSeconds, 0), Paused, -1);
+    // A file the engine cannot open is named in the status line; the lists go on without it.
+    if (!opened && Song && scanStatus_ && gAppState.load() <= 1)
+        scanStatus_->ShowSongCannotPlay(Song->FullPath());
+    return opened;
 }
 
 void TFrmImages::MakeDeckCurrent(int Deck)

@@ -57,7 +57,10 @@ void TPlaybackCommands::startIdleDeck(int deck)
     // The deck's own renderer first, the other one's list when its own has nothing.
     const TRendererId own = deck == kPlaylistDeck ? TRendererId::Playlist : TRendererId::Preview;
     const TRendererId other = deck == kPlaylistDeck ? TRendererId::Preview : TRendererId::Playlist;
-    if (TSong* latest = host_.LatestSong()) {
+    // After a song of the shown list could not be opened the latest song is another album's:
+    // the shown list starts instead, so that Play never brings that album back.
+    TSong* latest = host_.DeckOpenFailed(deck) ? nullptr : host_.LatestSong();
+    if (latest) {
         host_.PlaySongIn(own, latest);
         return;
     }

@@ -19,6 +19,8 @@ public:
     // The engine.
     virtual int CurrentDeck() const = 0;  // 0 playlists, 1 albums, 2 preview, 3 audio CD
     virtual bool DeckIdle(int deck) const = 0;
+    // The deck's last song could not be opened: the deck holds nothing to start again.
+    virtual bool DeckOpenFailed(int deck) const = 0;
     virtual bool Paused() const = 0;
     virtual TSong* LatestSong() const = 0;
     virtual TSong* PreviewSong() const = 0;  // while the preview deck is current

@@ -4,6 +4,8 @@
 #include "theater/window/theater_texts.h"
 #include "theater/window/window_timer.h"
 
+#include <QFileInfo>
+
 TScanStatus::TScanStatus(vcl::TComponent* owner, TScanStatusHost& host) : vcl::TComponent(owner), host_(host)
 {
     tmHideLastScanMessage
@@ -32,6 +34,13 @@ void TScanStatus::ScanFailed()
     LastScanAction.clear();
 }
 
+void TScanStatus::ShowSongCannotPlay(const QString& path)
+{
+    PlayMessage = QStringLiteral("Cannot play: ") + QFileInfo(path).fileName();
+    RestartTimer(tmHideLastScanMessage);
+    host_.SetRedrawNeeded();
+}
+
 void TScanStatus::tmHideLastScanMessageTimer()
 {
     if (host_.Closing() || !tmHideLastScanMessage->Enabled())
@@ -40,6 +49,7 @@ void TScanStatus::tmHideLastScanMessageTimer()
     LastScanFolder.clear();
     LastScanAction.clear();
     LastScanMessage.clear();
+    PlayMessage.clear();
     tmHideLastScanMessage->SetEnabled(false);
     host_.SetRedrawNeeded();
 }
@@ -59,6 +69,6 @@ QString TScanStatus::StatusLine(bool scanning, const QString& statusFolder, cons
                                 const QString& idleText) const
 {
     if (!scanning)
-        return idleText;
+        return PlayMessage.isEmpty() ? idleText : PlayMessage;
     return (ScanFolder.isEmpty() ? statusFolder : ScanFolder) + QStringLiteral(": ") + currentFile;
 }

@@ -4,7 +4,8 @@
 // text and message, which tmHideLastScanMessage empties three seconds after a scan ended with
 // one. The status line left of the album search box shows, while the library is scanned, the
 // folder being scanned and the name of the file being read ("folder: file"), else the idle
-// help text. The action texts are mgScanActionStrings ("added", "updated", "removed").
+// help text, or for the same three seconds the message that a song's file could not be played.
+// The action texts are mgScanActionStrings ("added", "updated", "removed").
 // tmHideLastScanMessage is a vcl::TTimer, so its delay runs on the replaceable clock. Window
 // thread only.
 
@@ -41,6 +42,8 @@ public:
     QString LastScanFolder;
     QString LastScanAction;
     QString LastScanMessage;
+    // "Cannot play: " and the file name of the song the engine could not open.
+    QString PlayMessage;
     vcl::TTimer* tmHideLastScanMessage;
 
     // A scan reads the folder.
@@ -50,14 +53,16 @@ public:
     void ShowLastScan(const QString& folder, TAction action);
     // A failed or aborted scan: the folder and the action texts go.
     void ScanFailed();
-    // Nothing while closing or when the timer is off: the four texts are emptied.
+    // The engine could not open the song's file: the line says so until the timer hides it.
+    void ShowSongCannotPlay(const QString& path);
+    // Nothing while closing or when the timer is off: the five texts are emptied.
     void tmHideLastScanMessageTimer();
 
     // The action a finished scan reports from its counts (added, updated, unchanged, removed):
     // added before updated before removed; none when nothing changed.
     static TAction ActionOfCounts(int added, int updated, int removed);
     // The status line: while scanning "folder: file" (the folder being scanned, else the
-    // status record's), else the idle text.
+    // status record's), else the play message when there is one, else the idle text.
     QString StatusLine(bool scanning, const QString& statusFolder, const QString& currentFile,
                        const QString& idleText) const;
 

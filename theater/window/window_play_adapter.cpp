@@ -4,6 +4,8 @@
 #include "theater/window/window_play_adapter.h"
 
 #include "audio/audio_manager.h"
+#include "audio/engine_state.h"
+#include "audio/song_in_play.h"
 #include "foundation/process/environment.h"
 #include "foundation/process/instance_lookup.h"
 #include "platform/win/messages.h"
@@ -78,6 +80,13 @@ bool TPlayAdapter::DeckIdle(int deck) const
 bool TPlayAdapter::Paused() const
 {
     return audio_->IsPaused() || (pauseFade_ && pauseFade_->Running());
+}
+
+bool TPlayAdapter::DeckOpenFailed(int deck) const
+{
+    std::lock_guard guard(SongLock());
+    const TSongInPlay* song = audio_->GetSongInPlay(deck);
+    return song && song->Song && !song->Valid;
 }
 
 TSong* TPlayAdapter::LatestSong() const

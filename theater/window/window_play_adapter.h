@@ -64,6 +64,7 @@ public:
     // TPlaybackHost (window_play_adapter.cpp).
     int CurrentDeck() const override;
     bool DeckIdle(int deck) const override;
+    bool DeckOpenFailed(int deck) const override;
     bool Paused() const override;
     TSong* LatestSong() const override;
     TSong* PreviewSong() const override;

@@ -122,6 +122,21 @@ TEST_F(ChartTest, PlaysOfThirtySecondsAreNotWritten)
     EXPECT_EQ(zv::test::readLines(name).size(), 1);
 }
 
+// Only short plays to write never empty a file of plays the manager could not read.
+TEST_F(ChartTest, NoPlayToWriteLeavesAFileOfPlaysAsItIs)
+{
+    const QByteArray plays = line("05-01-2024 10-00-00", 100) + "\r\n";
+    const QString name = zv::test::writeFile("charts-kept/Charts.mpc", plays);
+    addPlay(12, 0);
+    EXPECT_TRUE(charts_.SaveToFile(name));
+    EXPECT_EQ(zv::test::readFile(name), plays);
+    EXPECT_FALSE(charts_.Modified);
+    // An empty file, or none, is written as usual.
+    const QString fresh = file(".mpc");
+    EXPECT_TRUE(charts_.SaveToFile(fresh));
+    EXPECT_TRUE(QFile::exists(fresh));
+}
+
 TEST_F(ChartTest, SaveKeepsTheOldFileAsItsDailyBackup)
 {
     const QString name

@@ -57,6 +57,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/near_color.h"
 #include "tests/support/temp_env.h"
+#include "tests/support/tones.h"
 #include "tests/support/wav_writer.h"
 #include "theater/dialogs/batch_processing.h"
 #include "theater/dialogs/edit_text_form.h"
@@ -79,6 +80,7 @@
 #include "theater/window/mouse_input.h"
 #include "theater/window/now_playing.h"
 #include "theater/window/playback_commands.h"
+#include "theater/window/scan_status.h"
 #include "theater/window/screen_layout.h"
 #include "theater/window/theater_filters.h"
 #include "theater/window/window_keys.h"
@@ -1884,3 +1886,164 @@ TEST_F(FrmImagesPictureTest, TheMouseOverThePictureShowsItsCaptionAndLeavingTake
 }
 
 }  // namespace picview_test
+
+namespace {
+
+// Albums whose songs cannot all be played, on the stepped output: a FLAC cut short after its
+// header (which still claims the whole length) and a file that is no sound at all.
+class FrmImagesDamagedSongTest : public FrmImagesGaplessTest {
+protected:
+    // A FLAC of ten seconds, damaged: its header (still claiming ten seconds) and then only
+    // `keep` bytes of its frames, followed by `garbage` bytes that are no frame at all.
+    static QByteArray damagedFlac(int keep, int garbage)
+    {
+        QFile file(zv::test::flacTone(QStringLiteral("whole.flac"), 10, {}));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        // The metadata blocks: a four-byte header each (bit 7 marks the last) and their bytes.
+        int frames = 4;
+        for (bool last = false; !last && frames + 4 <= whole.size();) {
+            const auto* header = reinterpret_cast<const unsigned char*>(whole.constData() + frames);
+            last = (header[0] & 0x80) != 0;
+            frames += 4 + ((header[1] << 16) | (header[2] << 8) | header[3]);
+        }
+        return whole.left(frames + keep) + QByteArray(garbage, '\x5a');
+    }
+    // An album folder with the given songs (file name, bytes) and a cover of the colour.
+    QString addAlbum(const QString& name, const std::vector<std::pair<QString, QByteArray>>& songs,
+                     QRgb color)
+    {
+        const QString folder = root + QLatin1Char('/') + name;
+        QDir().mkpath(folder);
+        for (const auto& [file, bytes] : songs)
+            zv::test::writeAll(folder + QLatin1Char('/') + file, bytes);
+        QImage cover(200, 200, QImage::Format_RGB32);
+        cover.fill(color);
+        cover.save(folder + QStringLiteral("/folder.jpg"), "JPG", 95);
+        return folder;
+    }
+    TAlbum* shownAlbum(const QString& folder) const
+    {
+        for (int i = 0; i < window->ShownAlbums().Members->Count(); ++i)
+            if (window->ShownAlbums().Members->GetAlbum(i)->Folder == folder)
+                return window->ShownAlbums().Members->GetAlbum(i);
+        return nullptr;
+    }
+    QRgb boxPixel(int dx, int dy) const
+    {
+        const vcl::TRect box = window->Layout().MainImageRect;
+        return window->Surface().Front().pixel((box.Left + box.Right) / 2 + dx,
+                                               (box.Top + box.Bottom) / 2 + dy);
+    }
+    // The albums panel plays its list in order, to its end: an earlier window of the process
+    // may have saved it in random play or repeating.
+    void playInOrderOnce()
+    {
+        TCompilationRenderer* panel = window->Renderer(TRendererId::Preview);
+        panel->RandomPlay = false;
+        panel->Shuffle = false;
+        panel->RepeatAll = false;
+    }
+    // Steps the output while the window runs, and counts the starts the engine reports.
+    void watchStarts()
+    {
+        TAudioManager& engine = *gAudioManager.load();
+        windowHandler_ = engine.OnPlayStateChange;
+        engine.OnPlayStateChange
+            = [this](TAudioManager* sender, int deck, int flags, int code, TSongInPlay* song) {
+                  if (code == kPlayStatePlaying)
+                      starts.push_back(song ? song->Song : nullptr);
+                  windowHandler_(sender, deck, flags, code, song);
+              };
+    }
+    void TearDown() override
+    {
+        if (windowHandler_)
+            gAudioManager.load()->OnPlayStateChange = windowHandler_;
+        FrmImagesGaplessTest::TearDown();
+    }
+
+    std::vector<TSong*> starts;
+
+private:
+    TPlayStateChangeEvent windowHandler_;
+};
+
+TEST_F(FrmImagesDamagedSongTest, ACutFirstSongIsSkippedOnceWithAMessageAndTheBoxShowsTheNewAlbum)
+{
+    const QRgb violet = qRgb(150, 40, 190);
+    const QString folder = addAlbum(QStringLiteral("Violet - Cut"),
+                                    {{QStringLiteral("01 Cut.flac"), damagedFlac(0, 40000)},
+                                     {QStringLiteral("02 Whole.wav"), zv::test::toneWav(kSongFrames)}},
+                                    violet);
+    open();
+    scan();
+    TAlbum* album = shownAlbum(folder);
+    ASSERT_NE(album, nullptr);
+    ASSERT_EQ(album->Songs->Count(), 2) << album->Songs->GetSong(0)->FullPath().toStdString();
+    TAudioManager& engine = *gAudioManager.load();
+    // Another album's cover is in the box first.
+    TAlbum* before = shownAlbum(root + QStringLiteral("/Amber - First"));
+    ASSERT_NE(before, nullptr);
+    playInOrderOnce();
+    window->PreviewAlbum(nullptr, before, -1);
+    window->Play();
+    ASSERT_TRUE(pumpUntil([&] { return nearColor(boxPixel(0, 0), folderColor(before)); }, 30000));
+
+    watchStarts();
+    window->PreviewAlbum(nullptr, album, -1);
+    window->Play();
+    TSong* cut = album->Songs->GetSong(0);
+    TSong* whole = album->Songs->GetSong(1);
+    ASSERT_TRUE(
+        stepUntil([&] { return engine.GetLatestSong() == whole && engine.IsPlaying(); }, kSongFrames));
+    EXPECT_EQ(window->ScanStatus()->StatusLine(false, {}, {}, QStringLiteral("idle")),
+              QStringLiteral("Cannot play: 01 Cut.flac"));
+    EXPECT_TRUE(pumpUntil(
+        [&] { return nearColor(boxPixel(0, 0), violet) && nearColor(boxPixel(-40, -40), violet); }, 30000))
+        << std::hex << boxPixel(0, 0);
+    // The album plays to its end and stops there, a song later still stopped.
+    ASSERT_TRUE(stepUntil([&] { return !engine.IsPlaying(); }, 2 * kSongFrames));
+    const std::size_t startsAtEnd = starts.size();
+    stepUntil([] { return false; }, kSongFrames);
+    EXPECT_EQ(starts.size(), startsAtEnd);
+    EXPECT_FALSE(engine.IsPlaying());
+    EXPECT_EQ(std::count(starts.begin(), starts.end(), cut), 0);
+    // Prepared when the album was shown, started by Play, and again only prepared at the end.
+    EXPECT_EQ(std::count(starts.begin(), starts.end(), whole), 3) << starts.size();
+}
+
+TEST_F(FrmImagesDamagedSongTest, AnAlbumOfOnlySongsThatCannotPlayStopsWithoutALoop)
+{
+    const QRgb violet = qRgb(150, 40, 190);
+    const QString folder = addAlbum(QStringLiteral("Violet - Broken"),
+                                    {{QStringLiteral("01 Cut.flac"), damagedFlac(0, 40000)},
+                                     {QStringLiteral("02 Cut.flac"), damagedFlac(0, 40000)}},
+                                    violet);
+    open();
+    scan();
+    TAlbum* album = shownAlbum(folder);
+    ASSERT_NE(album, nullptr);
+    ASSERT_EQ(album->Songs->Count(), 2);
+    TAudioManager& engine = *gAudioManager.load();
+    TAlbum* before = shownAlbum(root + QStringLiteral("/Amber - First"));
+    ASSERT_NE(before, nullptr);
+    playInOrderOnce();
+    window->PreviewAlbum(nullptr, before, -1);
+    window->Play();
+    ASSERT_TRUE(pumpUntil([&] { return nearColor(boxPixel(0, 0), folderColor(before)); }, 30000));
+    ASSERT_TRUE(stepUntil([&] { return !engine.IsPlaying(); }, 4 * kSongFrames));
+
+    watchStarts();
+    window->PreviewAlbum(nullptr, album, -1);
+    window->Play();
+    stepUntil([] { return false; }, 2 * kSongFrames);
+    EXPECT_TRUE(starts.empty()) << starts.size();
+    EXPECT_FALSE(engine.IsPlaying());
+    EXPECT_TRUE(window->ScanStatus()->PlayMessage.startsWith(QStringLiteral("Cannot play: 0")));
+    // Nothing new plays: the box keeps one whole picture, with no placeholder drawn over it.
+    EXPECT_TRUE(nearColor(boxPixel(-60, -60), boxPixel(0, 0))) << std::hex << boxPixel(-60, -60);
+    EXPECT_TRUE(nearColor(boxPixel(60, 60), boxPixel(0, 0))) << std::hex << boxPixel(60, 60);
+}
+
+}  // namespace

@@ -31,6 +31,7 @@ class TFakePlayback : public TPlaybackHost {
 public:
     int Deck = 1;
     bool Idle = false, IsPaused = false, TheaterRuns = true;
+    bool OpenFailed = false;
     TSong* Latest = nullptr;
     TSong* Previewed = nullptr;
     bool ListStarts = true;  // every renderer's list can start
@@ -40,6 +41,7 @@ public:
 
     int CurrentDeck() const override { return Deck; }
     bool DeckIdle(int) const override { return Idle; }
+    bool DeckOpenFailed(int) const override { return OpenFailed; }
     bool Paused() const override { return IsPaused; }
     TSong* LatestSong() const override { return Latest; }
     TSong* PreviewSong() const override { return Previewed; }
@@ -140,6 +142,10 @@ TEST(PlaybackCommands, EachCommandActsOnTheTheatersEngineByItsState)
          [&](TFakePlayback& h) { h.Idle = true, h.Latest = &latest, h.Deck = 0; },
          play,
          {"PlaySong Playlist", "Resume 330", "Redraw"}},
+        {"a deck whose last song could not be opened starts its own list, not the latest song",
+         [&](TFakePlayback& h) { h.Idle = true, h.Latest = &latest, h.OpenFailed = true; },
+         play,
+         {"StartList Preview", "Resume 330", "Redraw"}},
         {"nothing played yet: the deck's own list",
          [](TFakePlayback& h) { h.Idle = true; },
          play,
