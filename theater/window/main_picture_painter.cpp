@@ -390,11 +390,19 @@ bool TMainPicturePainter::followPlayingAlbum()
     TAlbum* album = host_.LatestAlbum();
     if (album == fullScreenAlbum_)
         return true;
+    if (!album) {
+        fullScreenAlbum_ = nullptr;
+        return false;
+    }
+    main_.FocusAlbumOf(album);
+    const QStringList files = main_.GetMainPictureFiles(false);
+    const TPicInfo* record = main_.AlbumRecord;
+    // The new album's pictures are still being found or loaded: the view stays as it is, and
+    // the repaint their arrival asks for opens it on them.
+    if (files.isEmpty() && record && (record->Unloaded || record->IsLoading()))
+        return true;
     fullScreenAlbum_ = album;
-    if (album)
-        main_.FocusAlbumOf(album);
-    return album
-        && FullScreen.Replace(main_.GetMainPictureFiles(false), std::max(0, main_.GetMainPictureIndex()));
+    return FullScreen.Replace(files, std::max(0, main_.GetMainPictureIndex()));
 }
 
 void TMainPicturePainter::paintFullScreen()

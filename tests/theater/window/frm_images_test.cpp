@@ -1834,8 +1834,9 @@ TEST_F(FullScreenSteppingTest, AnotherAlbumPlayingOpensTheViewOnItsPictures)
     const auto ofNext = [&] {
         const QStringList files = painter.FullScreen.Files();
         return painter.IsFullScreenPic() && files.size() == 3
-            && std::all_of(files.begin(), files.end(),
-                           [&](const QString& file) { return file.startsWith(next->Folder + QLatin1Char('/')); });
+            && std::all_of(files.begin(), files.end(), [&](const QString& file) {
+                   return file.startsWith(next->Folder + QLatin1Char('/'));
+               });
     };
     EXPECT_TRUE(pumpUntil(ofNext, 30000)) << painter.FullScreen.Files().join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(pumpUntil([&] { return screenShowsFile(painter); }));
