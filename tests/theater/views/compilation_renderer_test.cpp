@@ -230,11 +230,13 @@ TEST_F(CompilationRendererTest, TheWorkingHostSeesTheQueueAndTheGuardAroundTheSo
             || call.startsWith(QStringLiteral("PlaySongOnDeck")))
             seen.append(call.section(u' ', 0, 1));
     const QString album = QStringLiteral("0x") + QString::number(quintptr(albums[1]), 16);
-    EXPECT_EQ(seen,
-              (QStringList {QStringLiteral("SetViewSwitchGuard 1"),
-                            QStringLiteral("QueueAlbumVerification ") + album,
-                            QStringLiteral("SetViewSwitchGuard 0"), QStringLiteral("PlaySongOnDeck 1"),
-                            QStringLiteral("SetViewSwitchGuard 0")}));
+    // None of the made-up songs can be opened: each is tried once, in order, and no more.
+    QStringList expected {QStringLiteral("SetViewSwitchGuard 1"), QStringLiteral("QueueAlbumVerification ") + album,
+                          QStringLiteral("SetViewSwitchGuard 0")};
+    for (int i = 0; i < albums[1]->Songs->Count(); ++i)
+        expected.append(QStringLiteral("PlaySongOnDeck 1"));
+    expected.append(QStringLiteral("SetViewSwitchGuard 0"));
+    EXPECT_EQ(seen, expected);
     const std::vector<QString>& calls = host.Calls();
     EXPECT_NE(std::find(calls.begin(), calls.end(),
                         QStringLiteral("QueueAlbumVerification ") + album + QStringLiteral(" 0")),
