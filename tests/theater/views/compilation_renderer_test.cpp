@@ -230,13 +230,16 @@ TEST_F(CompilationRendererTest, TheWorkingHostSeesTheQueueAndTheGuardAroundTheSo
             || call.startsWith(QStringLiteral("PlaySongOnDeck")))
             seen.append(call.section(u' ', 0, 1));
     const QString album = QStringLiteral("0x") + QString::number(quintptr(albums[1]), 16);
-    // None of the made-up songs can be opened: each is tried once, in order, and no more.
-    QStringList expected {QStringLiteral("SetViewSwitchGuard 1"), QStringLiteral("QueueAlbumVerification ") + album,
+    // None of the made-up songs can be opened: each song the panel lists (the artist's two
+    // albums) is tried once, in order, and no more.
+    QStringList expected {QStringLiteral("SetViewSwitchGuard 1"),
+                          QStringLiteral("QueueAlbumVerification ") + album,
                           QStringLiteral("SetViewSwitchGuard 0")};
-    for (int i = 0; i < albums[1]->Songs->Count(); ++i)
-        expected.append(QStringLiteral("PlaySongOnDeck 1"));
+    for (const TAlbum* each : albums)
+        for (int i = 0; i < each->Songs->Count(); ++i)
+            expected.append(QStringLiteral("PlaySongOnDeck 1"));
     expected.append(QStringLiteral("SetViewSwitchGuard 0"));
-    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(seen, expected) << seen.join(QLatin1Char('|')).toStdString();
     const std::vector<QString>& calls = host.Calls();
     EXPECT_NE(std::find(calls.begin(), calls.end(),
                         QStringLiteral("QueueAlbumVerification ") + album + QStringLiteral(" 0")),
