@@ -3,6 +3,7 @@
 // it (or, for the keys an edit box passes on, the box's call), and what the window then shows. One window goes through the table in order, each step
 // starting from where the last one left the browser.
 
+#include "tests/theater/window/scanned_window.h"
 #include "theater/window/frm_images.h"
 
 #include "audio/bass_setup.h"
@@ -59,16 +60,7 @@ protected:
         ASSERT_TRUE(environment);
         gSilentOutput = true;
         root = zv::test::TempEnv::root() + QStringLiteral("/browser-requests-music");
-        QDir(root).removeRecursively();
-        QFile::remove(TAlbumDiskCache::DefaultPath());
-        for (int i = 0; i < kAlbums; ++i) {
-            const QString folder = root + QStringLiteral("/Artist %1 - Album %1").arg(i);
-            QDir().mkpath(folder);
-            zv::test::writeAll(folder + QStringLiteral("/01 One.wav"), zv::test::toneWav(22050));
-        }
-        gSettings->WriteSectionInteger(QStringLiteral("Start Directories"), QStringLiteral("Count"), 1);
-        gSettings->WriteSectionString(QStringLiteral("Start Directories"), QStringLiteral("0"), root);
-        gSettings->WriteSectionBool(QStringLiteral("DisplayModes"), QStringLiteral("RealFullscreen"), false);
+        zv::test::WriteNumberedLibrary(root, kAlbums);
     }
     void TearDown() override
     {

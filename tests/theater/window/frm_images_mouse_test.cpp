@@ -3,6 +3,7 @@
 // wheel turn and a drag change in the window's model, and the maxi window's limits and real full
 // screen on its monitor.
 
+#include "tests/theater/window/scanned_window.h"
 #include "theater/window/frm_images.h"
 
 #include "audio/audio_manager.h"
@@ -100,16 +101,7 @@ protected:
         // Only the menu decides whether a cover search is queued, whatever the disk's free space.
         SetImagesDriveFreeSpaceProbe([] { return qint64(1) << 40; });
         root = zv::test::TempEnv::root() + QStringLiteral("/mouse-music");
-        QDir(root).removeRecursively();
-        QFile::remove(TAlbumDiskCache::DefaultPath());
-        for (int i = 0; i < kAlbums; ++i) {
-            const QString folder = root + QStringLiteral("/Artist %1 - Album %1").arg(i);
-            QDir().mkpath(folder);
-            zv::test::writeAll(folder + QStringLiteral("/01 One.wav"), zv::test::toneWav(22050));
-        }
-        gSettings->WriteSectionInteger(QStringLiteral("Start Directories"), QStringLiteral("Count"), 1);
-        gSettings->WriteSectionString(QStringLiteral("Start Directories"), QStringLiteral("0"), root);
-        gSettings->WriteSectionBool(QStringLiteral("DisplayModes"), QStringLiteral("RealFullscreen"), false);
+        zv::test::WriteNumberedLibrary(root, kAlbums);
     }
     void TearDown() override
     {

@@ -3,6 +3,7 @@
 // front picture), the main picture box's slide when the lists follow the playing deck, frame by
 // frame on the fake clock, and the album browser's resize handle dragged with the mouse.
 
+#include "tests/theater/window/scanned_window.h"
 #include "theater/window/frm_images.h"
 
 #include "audio/audio_manager.h"
@@ -64,16 +65,7 @@ protected:
         drags.Detects = false;
         ClearRedrawKinds();
         root = zv::test::TempEnv::root() + QStringLiteral("/redraw-music");
-        QDir(root).removeRecursively();
-        QFile::remove(TAlbumDiskCache::DefaultPath());
-        for (int i = 0; i < kAlbums; ++i) {
-            const QString folder = root + QStringLiteral("/Artist %1 - Album %1").arg(i);
-            QDir().mkpath(folder);
-            zv::test::writeAll(folder + QStringLiteral("/01 One.wav"), zv::test::toneWav(22050));
-        }
-        gSettings->WriteSectionInteger(QStringLiteral("Start Directories"), QStringLiteral("Count"), 1);
-        gSettings->WriteSectionString(QStringLiteral("Start Directories"), QStringLiteral("0"), root);
-        gSettings->WriteSectionBool(QStringLiteral("DisplayModes"), QStringLiteral("RealFullscreen"), false);
+        zv::test::WriteNumberedLibrary(root, kAlbums);
     }
     void TearDown() override
     {

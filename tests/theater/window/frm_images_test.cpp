@@ -1957,6 +1957,21 @@ protected:
                   windowHandler_(sender, deck, flags, code, song);
               };
     }
+    // Opens the window over the library and plays the album "Amber - First" in order, once, until
+    // its cover is in the box; that album.
+    TAlbum* playAnotherAlbumFirst()
+    {
+        open();
+        scan();
+        TAlbum* before = shownAlbum(root + QStringLiteral("/Amber - First"));
+        if (!before)
+            return nullptr;
+        playInOrderOnce();
+        window->PreviewAlbum(nullptr, before, -1);
+        window->Play();
+        return pumpUntil([&] { return nearColor(boxPixel(0, 0), folderColor(before)); }, 30000) ? before
+                                                                                                : nullptr;
+    }
     void TearDown() override
     {
         if (windowHandler_)
@@ -1977,19 +1992,13 @@ TEST_F(FrmImagesDamagedSongTest, ACutFirstSongIsSkippedOnceWithAMessageAndTheBox
                                     {{QStringLiteral("01 Cut.flac"), damagedFlac(0, 40000)},
                                      {QStringLiteral("02 Whole.wav"), zv::test::toneWav(kSongFrames)}},
                                     violet);
-    open();
-    scan();
+    // Another album's cover is in the box first.
+    TAlbum* before = playAnotherAlbumFirst();
+    ASSERT_NE(before, nullptr);
     TAlbum* album = shownAlbum(folder);
     ASSERT_NE(album, nullptr);
     ASSERT_EQ(album->Songs->Count(), 2) << album->Songs->GetSong(0)->FullPath().toStdString();
     TAudioManager& engine = *gAudioManager.load();
-    // Another album's cover is in the box first.
-    TAlbum* before = shownAlbum(root + QStringLiteral("/Amber - First"));
-    ASSERT_NE(before, nullptr);
-    playInOrderOnce();
-    window->PreviewAlbum(nullptr, before, -1);
-    window->Play();
-    ASSERT_TRUE(pumpUntil([&] { return nearColor(boxPixel(0, 0), folderColor(before)); }, 30000));
 
     watchStarts();
     window->PreviewAlbum(nullptr, album, -1);
@@ -2021,18 +2030,12 @@ TEST_F(FrmImagesDamagedSongTest, AnAlbumOfOnlySongsThatCannotPlayStopsWithoutALo
                                     {{QStringLiteral("01 Cut.flac"), damagedFlac(0, 40000)},
                                      {QStringLiteral("02 Cut.flac"), damagedFlac(0, 40000)}},
                                     violet);
-    open();
-    scan();
+    TAlbum* before = playAnotherAlbumFirst();
+    ASSERT_NE(before, nullptr);
     TAlbum* album = shownAlbum(folder);
     ASSERT_NE(album, nullptr);
     ASSERT_EQ(album->Songs->Count(), 2);
     TAudioManager& engine = *gAudioManager.load();
-    TAlbum* before = shownAlbum(root + QStringLiteral("/Amber - First"));
-    ASSERT_NE(before, nullptr);
-    playInOrderOnce();
-    window->PreviewAlbum(nullptr, before, -1);
-    window->Play();
-    ASSERT_TRUE(pumpUntil([&] { return nearColor(boxPixel(0, 0), folderColor(before)); }, 30000));
     ASSERT_TRUE(stepUntil([&] { return !engine.IsPlaying(); }, 4 * kSongFrames));
 
     watchStarts();
