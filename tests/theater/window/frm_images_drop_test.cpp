@@ -148,6 +148,22 @@ TEST_F(FrmImagesDropTest, DropsOnTheWindowReachTheAlbumThePlaylistAndTheLibraryM
         EXPECT_TRUE(QFile::exists(outside + QStringLiteral("/back.png"))) << "a copy: the dropped file stays";
     }
 
+    // A web link from a browser on the cover: its shortcut lies where the album menu's "Album
+    // URLs" reads the album's links.
+    {
+        auto data = std::make_unique<QMimeData>();
+        data->setUrls({QUrl(QStringLiteral("https://example.org/amber/first"))});
+        const std::optional<QPoint> cover
+            = targetPoint(*data, [&](const TDropObject& target) { return target.Album == amber; });
+        ASSERT_TRUE(cover.has_value()) << "the cover takes a link";
+        EXPECT_TRUE(drop(*data, *cover));
+        const QFileInfoList links = QDir(TFullImageManager::AlbumStoreFolder(amber))
+                                        .entryInfoList({QStringLiteral("*.url")}, QDir::Files);
+        ASSERT_EQ(links.size(), 1);
+        EXPECT_TRUE(zv::test::readFile(links.first().absoluteFilePath())
+                        .contains("URL=https://example.org/amber/first"));
+    }
+
     // A song of the library, dragged from the file manager onto the playlist panel: the playlist
     // it shows holds it.
     {
