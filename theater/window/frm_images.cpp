@@ -74,6 +74,7 @@
 #include "theater/window/window_exports_adapter.h"
 #include "theater/window/window_filters_adapter.h"
 #include "theater/window/window_filters_page_host.h"
+#include "theater/window/window_hint_host.h"
 #include "theater/window/window_key_input_host.h"
 #include "theater/window/window_keys.h"
 #include "theater/window/window_keys_adapter.h"

@@ -115,6 +115,8 @@ struct TPopupContext;
 class TScanResultMerge;
 class TSkinManager;
 class TTheaterMouse;
+class THintHost;
+class THintPanel;
 class TTheaterFilters;
 class TFilterBars;
 class TNavHistory;
@@ -859,6 +861,9 @@ private:
     void showUpkeepTimers(bool first);
     void FormHide();
     TMousePosCheck* mousePosCheck_ = nullptr;  // a component of the window
+    // The hint panel the element registry fills, and its host.
+    std::unique_ptr<THintHost> hintHost_;
+    THintPanel* hintPanel_ = nullptr;  // a component of the window
 
     // ---- added to the options after the pages (frm_images_option_extras.cpp): the "Colors"
     // page, the play bar's popup (frm_images_play_bar.cpp), the suspend and resume test items --

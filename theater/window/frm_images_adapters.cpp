@@ -66,7 +66,7 @@ void TFrmImages::createAdapters()
     mouseAdapter_ = std::make_unique<TMouseAdapter>(
         *this, common_, *this, *this, *pictureAdapter_, renderers_, audio_, browser_, albumIterator_,
         filters_, bars_, popup_, hover_, windowSizing_, mousePosCheck_, autoFullImage_, mainBox_, menus_,
-        menuHost_, albumPopup_, artistInfoPopup_);
+        menuHost_, albumPopup_, artistInfoPopup_, hintPanel_);
     sizingAdapter_ = std::make_unique<TSizingAdapter>(*this, filtersAdapter_, *this, *pictureAdapter_,
                                                       mainBox_, mainPainter_);
     keysAdapter_

@@ -3,6 +3,7 @@
 // the window's message handler.
 
 #include "theater/window/frm_images.h"
+#include "theater/window/hint_panel.h"
 
 #include "audio/audio_manager.h"
 #include "audio/library_song_model.h"
@@ -49,6 +50,7 @@
 #include "theater/window/window_command_adapter.h"
 #include "theater/window/window_exports_adapter.h"
 #include "theater/window/window_filters_adapter.h"
+#include "theater/window/window_hint_host.h"
 #include "theater/window/window_keys_adapter.h"
 #include "theater/window/window_mouse_adapter.h"
 #include "theater/window/window_new_user_adapter.h"
@@ -86,6 +88,7 @@ void TFrmImages::FormClose()
         SignalAppEvent();
         tmDirtyCheck->SetEnabled(false);
         tmStoreWindowSize->SetEnabled(false);
+        hintPanel_->tmUpdateHint->SetEnabled(false);
     });
     // A close while the wizard or the library manager shows ends their modal runs.
     RunClosingStep(QStringLiteral("dialogs"), [this] { EndNewUserDialogs(); });

@@ -1,13 +1,17 @@
 // The window's upkeep timers at its moments: the mouse-position check runs while the window
-// shows and the image cache's figures are refreshed from the first show on. (The machine's
+// shows, the hint panel follows the resting cursor from every show of the theater, and the image
+// cache's figures are refreshed from the first show on. (The machine's
 // sleep stops them until it wakes: window_power_adapter.cpp.)
 
 #include "theater/window/display_modes.h"
 #include "theater/window/frm_images.h"
+#include "theater/window/hint_panel.h"
 #include "theater/window/image_cache_flush.h"
 #include "theater/window/mouse_pos_check.h"
+#include "theater/window/window_hint_host.h"
 #include "theater/window/window_mouse_adapter.h"
 
+#include "drawing/elems.h"
 #include "platform/vcl/timer.h"
 
 #include <QWidget>
@@ -15,12 +19,18 @@
 void TFrmImages::createUpkeepTimers()
 {
     mousePosCheck_ = new TMousePosCheck(this, *mouseAdapter_);
+    hintHost_ = std::make_unique<THintHost>(*this, common_, *this, mouse_);
+    hintPanel_ = new THintPanel(this, *hintHost_);
+    gElemManager->HintPanel = hintPanel_->pnlHint;
+    gElemManager->HintTimer = hintPanel_->tmHint;
     OnHide = [this](vcl::TComponent*) { FormHide(); };
 }
 
 void TFrmImages::showUpkeepTimers(bool first)
 {
     mousePosCheck_->tmMousePosCheck->SetEnabled(true);
+    if (!miniPlayer_)
+        hintPanel_->tmUpdateHint->SetEnabled(true);
     if (first && !miniPlayer_ && imageCacheFlush_)
         imageCacheFlush_->SetInfoUpdates(true);
 }

@@ -21,6 +21,7 @@
 #include "theater/views/theater_view_services.h"
 #include "theater/window/album_popup.h"
 #include "theater/window/filter_bars.h"
+#include "theater/window/hint_panel.h"
 #include "theater/window/main_picture_box.h"
 #include "theater/window/main_picture_handles.h"
 #include "theater/window/playback_commands.h"
@@ -54,12 +55,13 @@ TMouseAdapter::TMouseAdapter(TTheaterWindow& window, TWindowCommon& common, TThe
                              TWindowPart<TAutoFullImage> autoFullImage, TWindowPart<TMainPictureBox> mainBox,
                              TWindowPart<TTheaterMenus> menus, TWindowPart<TWindowMenuHost> menuHost,
                              TWindowPart<vcl::TPopupMenu> albumPopup,
-                             TWindowPart<vcl::TPopupMenu> artistInfoPopup)
+                             TWindowPart<vcl::TPopupMenu> artistInfoPopup, TWindowPart<THintPanel> hintPanel)
     : window_(window), common_(common), views_(views), browserWindow_(browserWindow),
       pictureHost_(pictureHost), renderers_(renderers), audio_(audio), browser_(browser),
       albumIterator_(albumIterator), filters_(filters), bars_(bars), popup_(popup), hover_(hover),
-      sizing_(sizing), mousePosCheck_(mousePosCheck), autoFullImage_(autoFullImage), mainBox_(mainBox),
-      menus_(menus), menuHost_(menuHost), albumPopup_(albumPopup), artistInfoPopup_(artistInfoPopup)
+      sizing_(sizing), mousePosCheck_(mousePosCheck), hintPanel_(hintPanel), autoFullImage_(autoFullImage),
+      mainBox_(mainBox), menus_(menus), menuHost_(menuHost), albumPopup_(albumPopup),
+      artistInfoPopup_(artistInfoPopup)
 {}
 
 // ---- shared by several parts ----------------------------------------------------------------
@@ -94,6 +96,12 @@ bool TMouseAdapter::StartupDone() const
 bool TMouseAdapter::MaxiDisplayMode() const
 {
     return views_.DisplayMode() == kMaxiWindowMode;
+}
+
+void TMouseAdapter::HideHintPanel()
+{
+    if (hintPanel_)
+        hintPanel_->Hide();
 }
 
 bool TMouseAdapter::WindowActive() const

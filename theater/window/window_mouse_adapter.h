@@ -33,6 +33,7 @@ class TTheaterWindow;
 class TWindowCommon;
 class TWindowMenuHost;
 class TWindowSizing;
+class THintPanel;
 
 class TMouseAdapter final : public TTheaterMouseHost,
                             public TBrowserMouseHost,
@@ -52,7 +53,8 @@ public:
                   TWindowPart<TWindowSizing> sizing, TWindowPart<TMousePosCheck> mousePosCheck,
                   TWindowPart<TAutoFullImage> autoFullImage, TWindowPart<TMainPictureBox> mainBox,
                   TWindowPart<TTheaterMenus> menus, TWindowPart<TWindowMenuHost> menuHost,
-                  TWindowPart<vcl::TPopupMenu> albumPopup, TWindowPart<vcl::TPopupMenu> artistInfoPopup);
+                  TWindowPart<vcl::TPopupMenu> albumPopup, TWindowPart<vcl::TPopupMenu> artistInfoPopup,
+                  TWindowPart<THintPanel> hintPanel);
 
     // Shared by several parts.
     bool Closing() const override;
@@ -73,7 +75,7 @@ public:
     void ToggleFullScreenPicture() override {}  // only asked with a visualisation
     void ResetAutoFullImageTimer() override;
     // The element registry is made without a hint panel: there is none to hide.
-    void HideHintPanel() override {}  // no hint panel to hide
+    void HideHintPanel() override;
     void BrowserTrackMouse(const vcl::TPoint& client) override;
     // Nothing runs on the mouse's idle time: there is no idle timer to start.
     void RestartMouseIdle(std::int64_t) override {}  // no idle timer
@@ -140,6 +142,7 @@ private:
     TWindowPart<THoverHighlight> hover_;
     TWindowPart<TWindowSizing> sizing_;
     TWindowPart<TMousePosCheck> mousePosCheck_;
+    TWindowPart<THintPanel> hintPanel_;
     TWindowPart<TAutoFullImage> autoFullImage_;
     TWindowPart<TMainPictureBox> mainBox_;
     TWindowPart<TTheaterMenus> menus_;

@@ -121,6 +121,9 @@ protected:
         const int before = window->ScanMerge()->FinishedCount();
         EXPECT_NE(gFileManager->ScanFolder(root, true), nullptr);
         EXPECT_TRUE(pumpUntil([&] { return window->ScanMerge()->FinishedCount() > before; }, 60000));
+        // The whole library in the shown list, and the browser's row laid out from all of it.
+        EXPECT_TRUE(pumpUntil([this] { return window->ShownAlbums().Members->Count() == kAlbums; }));
+        window->RedrawScreen(TTheaterViewServices::kRedrawAfterLayout);
         EXPECT_TRUE(pumpUntil([this] { return !window->AlbumBrowser()->VisibleAlbums.empty(); }));
         return *window;
     }

@@ -1,0 +1,123 @@
+// The hint panel of the real theater window, offscreen on the fake clock: a hovered element's
+// hint shows after its delay, follows the resting cursor to the element now under it, and hides
+// after its time.
+
+#include "tests/theater/window/scanned_window.h"
+#include "theater/window/frm_images.h"
+
+#include "drawing/elems.h"
+#include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/input_state.h"
+#include "platform/vcl/std_controls.h"
+#include "platform/vcl/timer.h"
+#include "tests/support/event_pump.h"
+#include "tests/support/library_host.h"
+#include "tests/support/temp_env.h"
+#include "theater/window/hint_panel.h"
+
+#include <QDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace hint_panel_test {
+
+using zv::test::pumpUntil;
+
+constexpr int kAlbums = 3;
+
+class FrmImagesHintTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        static const bool environment = zv::test::InitTheaterEnvironment();
+        ASSERT_TRUE(environment);
+        gSilentOutput = true;
+        root = zv::test::TempEnv::root() + QStringLiteral("/hint-music");
+        zv::test::WriteNumberedLibrary(root, kAlbums);
+    }
+    void TearDown() override
+    {
+        clock.reset();
+        window.reset();
+        QDir(root).removeRecursively();
+    }
+
+    // The cursor rests at the client point (no move is sent).
+    void restAt(const vcl::TPoint& client)
+    {
+        const QPoint screen = window->ClientWidget()->mapToGlobal(QPoint(client.x(), client.y()));
+        input.SetCursorPos(vcl::TPoint(screen.x(), screen.y()));
+    }
+    // The cursor moves to the client point: the registry looks at the element there.
+    QString hoverAt(const vcl::TPoint& client)
+    {
+        restAt(client);
+        gElemManager->MouseMove(client, false);
+        return gElemManager->HintTimer->Enabled() ? gElemManager->HintPanel->Caption() : QString();
+    }
+
+    QString root;
+    vcl::FakeInputState input;
+    std::unique_ptr<TFrmImages> window;
+    std::optional<vcl::FakeClock> clock;
+};
+
+TEST_F(FrmImagesHintTest, AHoveredElementsHintShowsAfterItsDelayFollowsTheRestingCursorAndHides)
+{
+    ASSERT_TRUE(zv::test::OpenScannedWindow(window, root, kAlbums));
+    window->RedrawScreen(TTheaterViewServices::kRedrawAfterLayout);
+    window->Widget()->activateWindow();
+    ASSERT_TRUE(pumpUntil([this] { return window->Widget()->isActiveWindow(); }));
+    clock.emplace(1000);
+    auto* hints = dynamic_cast<THintPanel*>(window->FindComponent(QStringLiteral("HintPanel")));
+    ASSERT_NE(hints, nullptr);
+    ASSERT_TRUE(hints->tmUpdateHint->Enabled()) << "on from the show";
+    // Started on the real clock at the show: again on the fake one.
+    hints->tmUpdateHint->SetEnabled(false);
+    hints->tmUpdateHint->SetEnabled(true);
+    ASSERT_EQ(gElemManager->HintPanel, hints->pnlHint) << "the registry has the window's panel";
+    vcl::TPanel& panel = *gElemManager->HintPanel;
+    EXPECT_FALSE(panel.Visible());
+
+    // Two points of the window whose elements have hints of their own.
+    std::optional<vcl::TPoint> first, second;
+    QString firstHint, secondHint;
+    for (int y = 3; y < window->ClientHeight() && !second; y += 6)
+        for (int x = 3; x < window->ClientWidth() && !second; x += 6) {
+            const QString hint = hoverAt(vcl::TPoint(x, y));
+            if (hint.isEmpty())
+                continue;
+            if (!first) {
+                first = vcl::TPoint(x, y);
+                firstHint = hint;
+            } else if (hint != firstHint) {
+                second = vcl::TPoint(x, y);
+                secondHint = hint;
+            }
+        }
+    ASSERT_TRUE(second.has_value()) << "no two elements with hints";
+
+    ASSERT_EQ(hoverAt(*first), firstHint);
+    clock->Advance(THintPanel::kHintDelayMs - 1);
+    EXPECT_FALSE(panel.Visible()) << "not before its delay";
+    clock->Advance(1);
+    ASSERT_TRUE(panel.Visible());
+    EXPECT_EQ(panel.Caption(), firstHint);
+
+    // The cursor now rests over the other element, with no move sent: the hint follows it.
+    restAt(*second);
+    clock->Advance(THintPanel::kUpdateHintMs);
+    EXPECT_EQ(panel.Caption(), secondHint);
+
+    // The new hint started its delay again; five seconds after it showed, it goes.
+    clock->Advance(THintPanel::kHintDelayMs);
+    EXPECT_TRUE(panel.Visible());
+    EXPECT_EQ(panel.Caption(), secondHint);
+    clock->Advance(THintPanel::kHintShowMs);
+    EXPECT_FALSE(panel.Visible());
+}
+
+}  // namespace hint_panel_test
