@@ -1,6 +1,6 @@
 // The hint panel of the real theater window, offscreen on the fake clock: a hovered element's
 // hint shows after its delay, follows the resting cursor to the element now under it, and hides
-// after its time.
+// after its time; and the registry's activation change repaints the window.
 
 #include "tests/theater/window/scanned_window.h"
 #include "theater/window/frm_images.h"
@@ -9,6 +9,7 @@
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/input_state.h"
 #include "platform/vcl/std_controls.h"
+#include "platform/vcl/surface.h"
 #include "platform/vcl/timer.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/library_host.h"
@@ -118,6 +119,25 @@ TEST_F(FrmImagesHintTest, AHoveredElementsHintShowsAfterItsDelayFollowsTheRestin
     EXPECT_EQ(panel.Caption(), secondHint);
     clock->Advance(THintPanel::kHintShowMs);
     EXPECT_FALSE(panel.Visible());
+}
+
+// The application going to the background (and back) is an activation change of the element
+// registry: the hovered elements are left and the window repaints.
+TEST_F(FrmImagesHintTest, AnActivationChangeRepaintsTheWindow)
+{
+    ASSERT_TRUE(zv::test::OpenScannedWindow(window, root, kAlbums));
+    int presents = 0;
+    window->Surface().OnPresent = [&](const QImage&, const vcl::TRect&) { ++presents; };
+    for (const bool active : {false, true}) {
+        presents = 0;
+        input.SetApplicationActive(active);
+        gElemManager->OnActivationTimer();
+        EXPECT_GT(presents, 0) << "active " << active;
+    }
+    // No change, no repaint.
+    presents = 0;
+    gElemManager->OnActivationTimer();
+    EXPECT_EQ(presents, 0);
 }
 
 }  // namespace hint_panel_test
