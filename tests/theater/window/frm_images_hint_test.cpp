@@ -8,6 +8,7 @@
 #include "drawing/elems.h"
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/input_state.h"
+#include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/surface.h"
 #include "platform/vcl/timer.h"
@@ -61,6 +62,7 @@ protected:
     }
 
     QString root;
+    vcl::ScriptedPrompt prompt;  // answers the first-run wizard
     vcl::FakeInputState input;
     std::unique_ptr<TFrmImages> window;
     std::optional<vcl::FakeClock> clock;
