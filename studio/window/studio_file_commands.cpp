@@ -1,6 +1,7 @@
 // The studio's items at the front of the file list's context menu and the commands behind them:
 // numbering, splitting titles, removing numbers, the artist's MusicBrainz spelling, saving the
-// selected rows, copying a field to other rows, releasing a fixed field and hiding rows. They change rows only; a save writes.
+// selected rows, identifying them by fingerprint, copying a field to other rows, releasing a fixed
+// field and hiding rows. They change rows only; a save writes.
 
 #include "studio/window/studio_window.h"
 
@@ -10,6 +11,7 @@
 #include "studio/editing/focused_fields.h"
 #include "studio/editing/multi_file_commands.h"
 #include "studio/window/studio_editing.h"
+#include "studio/window/studio_identification.h"
 
 #include <QCursor>
 #include <QHeaderView>
@@ -31,10 +33,10 @@ enum : int {
     kCmdSplitTitleArtist = 32917,
     kCmdAutoNumber = 32918,
     kCmdPlay = 32900,
+    kCmdIdentify = 32904,
 };
 
-// The commands the window carries out; the menu leaves out the others (the player's and the
-// identification's come with those parts).
+// The file-list commands carried out below; the menu keeps these and "Play" (the player's).
 bool IsStudioFileCommand(int command)
 {
     switch (command) {
@@ -50,6 +52,7 @@ bool IsStudioFileCommand(int command)
     case kCmdSplitArtistTitle:
     case kCmdSplitTitleArtist:
     case kCmdAutoNumber:
+    case kCmdIdentify:
         return true;
     default:
         return false;
@@ -157,6 +160,9 @@ void TfZorvane::FileListCommand(int command, int clickedColumn)
             }
         }
         break;
+    case kCmdIdentify:
+        identification_->btnIdentifyClick();
+        return;
     case kCmdSave:
         btnSaveClick();
         return;

@@ -336,6 +336,7 @@ void TStudioIdentification::buildSourceBar(vcl::TPanel* parent)
             i->OnClick = [click = std::move(click)](vcl::TComponent*) { click(); };
         if (checked)
             menuBindings_.push_back({i, std::move(checked)});
+        return i;
     };
     const auto line = [&](vcl::TPopupMenu* m) { item(m, QStringLiteral("-"), {}, {}); };
     TSourcePanelState& s = panel_.State;
@@ -439,6 +440,17 @@ void TStudioIdentification::buildSourceBar(vcl::TPanel* parent)
             [state = layoutStates[i]] { return *state; },
             [this, i] { panel_.LayoutItemClick(TLayoutItem(i)); });
 
+    mnShowOptions = menu("mnShowOptions");
+    for (const bool insensitiveItem : {true, false})
+        item(
+            mnShowOptions,
+            insensitiveItem ? QStringLiteral("Case Insensitive") : QStringLiteral("Case Sensitive"),
+            [&s, insensitiveItem] { return insensitiveItem ? s.CaseInsensitive : s.CaseSensitive; },
+            [this, insensitiveItem] { panel_.CaseClick(insensitiveItem); })
+            ->Name
+            = insensitiveItem ? QStringLiteral("mnShowCaseInsensitive")
+                              : QStringLiteral("mnShowCaseSensitive");
+
     const auto toolButton
         = [&](const char* name, const char* caption, vcl::TPopupMenu* dropDown, std::function<void()> click) {
               auto* b = new vcl::TToolButton(owner);
@@ -479,6 +491,8 @@ void TStudioIdentification::buildSourceBar(vcl::TPanel* parent)
                                     [this] { btnBrainzAutoQueryClick(); });
     btnUseExpertMode = toolButton("btnUseExpertMode", "Expert Mode", mnCustomLayoutOptions,
                                   [this] { panel_.ExpertModeClick(); });
+    btnShowOptions
+        = toolButton("btnShowOptions", "Case", mnShowOptions, [this] { btnShowOptions->DropDown(); });
     buildParserInfo();
 }
 

@@ -138,6 +138,10 @@ public:
     vcl::TPopupMenu* mnFingerprintInfo = nullptr;
     vcl::TPopupMenu* mnBrainzInfo = nullptr;
     vcl::TPopupMenu* mnCustomLayoutOptions = nullptr;
+    // "Case Insensitive" / "Case Sensitive": whether texts that differ only in case count as
+    // different when rows are compared and copied; dropped down from "Case" (`btnShowOptions`).
+    vcl::TPopupMenu* mnShowOptions = nullptr;
+    vcl::TToolButton* btnShowOptions = nullptr;
     vcl::TPanel* grpBrainzTracks = nullptr;
     vcl::TEdit* edtBrainzArtist = nullptr;
     vcl::TToolButton* btnBrainzVA = nullptr;

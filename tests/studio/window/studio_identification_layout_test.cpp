@@ -12,6 +12,7 @@
 #include "platform/vcl/mask_edit.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/page_controls.h"
+#include "platform/vcl/prompt.h"
 #include "platform/vcl/scroll_box.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/timer.h"
@@ -435,6 +436,42 @@ TEST_F(StudioIdentLayoutTest, TheNextWindowStartsWithTheLayoutOptionsLeft)
     EXPECT_TRUE(ident->Panel().State.ExpertMode);
     EXPECT_TRUE(ident->btnUseExpertMode->Down());
     EXPECT_TRUE(ident->pnlCopyText->Widget()->isVisible());
+}
+
+// The case rule is chosen from the "Case" button's menu: the two items are one choice, the rows
+// compare by it, "Don't correct upper/lowercase mismatch" follows it, and the next window keeps it.
+TEST_F(StudioIdentLayoutTest, TheCaseButtonsMenuChoosesTheCaseRule)
+{
+    vcl::ScriptedPrompt prompt;
+    start();
+    ident->Panel().LayoutItemClick(TLayoutItem::ExpertInfo);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(ident->btnShowOptions->Widget()->isVisible());
+    const auto checks = [&] {
+        return std::pair(ident->mnShowOptions->Items()->Items(0)->Checked(),
+                         ident->mnShowOptions->Items()->Items(1)->Checked());
+    };
+    ASSERT_TRUE(ident->Panel().State.CaseInsensitive) << "insensitive at a first start";
+    EXPECT_EQ(checks(), std::pair(true, false));
+
+    prompt.PopupAnswers = {QStringLiteral("mnShowCaseSensitive")};
+    ident->btnShowOptions->Click();
+    ASSERT_EQ(prompt.Asked().back().kind, QStringLiteral("popup"));
+    EXPECT_EQ(checks(), std::pair(false, true));
+    EXPECT_FALSE(ident->Panel().State.CaseInsensitive);
+    EXPECT_FALSE(ident->Panel().State.DontCorrectCase);
+
+    window->Close();
+    window.reset();
+    start();
+    EXPECT_EQ(checks(), std::pair(false, true));
+    EXPECT_FALSE(ident->Panel().State.CaseInsensitive);
+
+    prompt.PopupAnswers = {QStringLiteral("mnShowCaseInsensitive")};
+    ident->btnShowOptions->Click();
+    EXPECT_EQ(checks(), std::pair(true, false));
+    EXPECT_TRUE(ident->Panel().State.CaseInsensitive);
+    EXPECT_TRUE(ident->Panel().State.DontCorrectCase);
 }
 
 // Band 2: each edit stands over its field's list columns after the column timer's tick, also

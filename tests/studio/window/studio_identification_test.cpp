@@ -12,6 +12,7 @@
 #include "online/services/web_browser.h"
 #include "platform/vcl/mask_edit.h"
 #include "platform/vcl/page_controls.h"
+#include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/timer.h"
 #include "platform/vcl/tool_bars.h"
@@ -32,11 +33,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <atomic>
@@ -405,56 +408,74 @@ TEST_F(StudioLookupTest, TheLookupBarsSearchesAskForWhatTheySearch)
     EXPECT_EQ(QApplication::focusWidget(), ident.edtBrainzArtist->Edit());
 }
 
-// "Identify File(s)" on three selected rows of ten: each goes through the chain (here with a
-// fingerprint that always works and a service that knows two of the three), the results are
-// listed, and no row stays pending.
+// "Identify File(s)" (the toolbar) and "Identify (fingerprint)" (the file list's menu) on three
+// selected rows of ten: each goes through the chain (here with a fingerprint that always works and
+// a service that knows two of the three), the results are listed, and no row stays pending.
 TEST_F(StudioLookupTest, IdentifyFilesWorksTheSelectedRowsAndListsTheResults)
 {
-    for (int i = 1; i <= 10; ++i)
-        zv::test::writeFile(QStringLiteral("lib/batch/%1.mp3").arg(i, 2, 10, QLatin1Char('0')),
-                            zv::test::smallMp3("", "", ""));
-    const QString folder = zv::test::TempEnv::root() + QStringLiteral("/lib/batch");
-    TStudioWindowServices services;
-    services.BatchServices = [] {
-        TBatchServices batch;
-        batch.Fingerprint = [](TTrackFileInfoQuery& record) {
-            record.Fingerprint = QStringLiteral("print of ") + record.FullPath();
-            return true;
+    for (const bool fromMenu : {false, true}) {
+        SCOPED_TRACE(fromMenu ? "the file list's menu" : "the toolbar");
+        window.reset();
+        QDir(zv::test::TempEnv::root() + QStringLiteral("/lib/batch")).removeRecursively();
+        for (int i = 1; i <= 10; ++i)
+            zv::test::writeFile(QStringLiteral("lib/batch/%1.mp3").arg(i, 2, 10, QLatin1Char('0')),
+                                zv::test::smallMp3("", "", ""));
+        const QString folder = zv::test::TempEnv::root() + QStringLiteral("/lib/batch");
+        TStudioWindowServices services;
+        services.BatchServices = [] {
+            TBatchServices batch;
+            batch.Fingerprint = [](TTrackFileInfoQuery& record) {
+                record.Fingerprint = QStringLiteral("print of ") + record.FullPath();
+                return true;
+            };
+            batch.Identify = [](TTrackFileInfoQuery& record) {
+                if (record.FullPath().endsWith(QLatin1String("05.mp3")))
+                    return false;
+                record.Identified = true;
+                record.SetArtist(QStringLiteral("Nova Lanterns"));
+                record.SetTitle(QStringLiteral("Found ") + QFileInfo(record.FullPath()).baseName());
+                return true;
+            };
+            return batch;
         };
-        batch.Identify = [](TTrackFileInfoQuery& record) {
-            if (record.FullPath().endsWith(QLatin1String("05.mp3")))
-                return false;
-            record.Identified = true;
-            record.SetArtist(QStringLiteral("Nova Lanterns"));
-            record.SetTitle(QStringLiteral("Found ") + QFileInfo(record.FullPath()).baseName());
-            return true;
-        };
-        return batch;
-    };
-    open(folder, nullptr, services);
-    TStudioIdentification& ident = window->Identification();
-    for (const char* name : {"03.mp3", "05.mp3", "09.mp3"})
-        window->cFileView->SetSelected(window->RowIndexByFileName(QLatin1String(name)), true);
-    ident.btnIdentify->Click();
-    ASSERT_TRUE(zv::test::pumpUntil([&] {
-        return ident.lvBatchIDOk->topLevelItemCount() + ident.lvBatchIDFailed->topLevelItemCount() == 3;
-    }));
-    QStringList identified;
-    for (int i = 0; i < ident.lvBatchIDOk->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = ident.lvBatchIDOk->topLevelItem(i);
-        identified << item->text(0) + QLatin1Char('|') + item->text(1) + QLatin1Char('|')
-                + QFileInfo(item->text(3)).fileName();
+        open(folder, nullptr, services);
+        TStudioIdentification& ident = window->Identification();
+        for (const char* name : {"03.mp3", "05.mp3", "09.mp3"})
+            window->cFileView->SetSelected(window->RowIndexByFileName(QLatin1String(name)), true);
+        if (fromMenu) {
+            window->cFileView->SetFocusedIndex(window->RowIndexByFileName(QStringLiteral("03.mp3")));
+            vcl::ScriptedPrompt prompt;
+            prompt.PopupAnswers = {QStringLiteral("mnStudio32904")};
+            QTreeView* view = window->cFileView->ReportView();
+            const int row = window->RowIndexByFileName(QStringLiteral("03.mp3"));
+            const QPoint cell = view->viewport()->mapToGlobal(
+                view->visualRect(view->model()->index(row, kColArtist)).center());
+            QCursor::setPos(cell);
+            window->cFileView->PopupContextMenu(cell.x(), cell.y());
+            ASSERT_FALSE(prompt.Asked().empty());
+        } else {
+            ident.btnIdentify->Click();
+        }
+        ASSERT_TRUE(zv::test::pumpUntil([&] {
+            return ident.lvBatchIDOk->topLevelItemCount() + ident.lvBatchIDFailed->topLevelItemCount() == 3;
+        }));
+        QStringList identified;
+        for (int i = 0; i < ident.lvBatchIDOk->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = ident.lvBatchIDOk->topLevelItem(i);
+            identified << item->text(0) + QLatin1Char('|') + item->text(1) + QLatin1Char('|')
+                    + QFileInfo(item->text(3)).fileName();
+        }
+        identified.sort();
+        EXPECT_EQ(identified,
+                  QStringList({QStringLiteral("Found 03|Nova Lanterns|03.mp3"),
+                               QStringLiteral("Found 09|Nova Lanterns|09.mp3")}));
+        ASSERT_EQ(ident.lvBatchIDFailed->topLevelItemCount(), 1);
+        EXPECT_EQ(ident.lvBatchIDFailed->topLevelItem(0)->text(0), folder + QStringLiteral("/05.mp3"));
+        for (int i = 0; i < window->cFileView->Count(); ++i)
+            EXPECT_FALSE(window->RowAt(i)->HasBits(kFingerprintPendingBit)) << i;
+        EXPECT_EQ(ident.lblBatchStatistics->Caption(), ident.Batch().StatisticsText());
+        EXPECT_EQ(ident.Batch().Counters().Queued.load(), 3);
     }
-    identified.sort();
-    EXPECT_EQ(identified,
-              QStringList({QStringLiteral("Found 03|Nova Lanterns|03.mp3"),
-                           QStringLiteral("Found 09|Nova Lanterns|09.mp3")}));
-    ASSERT_EQ(ident.lvBatchIDFailed->topLevelItemCount(), 1);
-    EXPECT_EQ(ident.lvBatchIDFailed->topLevelItem(0)->text(0), folder + QStringLiteral("/05.mp3"));
-    for (int i = 0; i < window->cFileView->Count(); ++i)
-        EXPECT_FALSE(window->RowAt(i)->HasBits(kFingerprintPendingBit)) << i;
-    EXPECT_EQ(ident.lblBatchStatistics->Caption(), ident.Batch().StatisticsText());
-    EXPECT_EQ(ident.Batch().Counters().Queued.load(), 3);
 }
 
 // While the chain works the statistics follow it without waiting for a result: the files

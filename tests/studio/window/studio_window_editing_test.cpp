@@ -391,7 +391,7 @@ TEST_F(StudioEditingTest, TheListMenuNumbersStripsAndReleasesRows)
         captions << (item.Command == 0 ? QStringLiteral("-") : item.Caption);
     EXPECT_EQ(captions,
               (QStringList {"Remove Numbers", "Split Artist - Title", "Split Title - Artist", "-",
-                            "Copy to Similar", "-", "Remove from view"}));
+                            "Identify (fingerprint)", "-", "Copy to Similar", "-", "Remove from view"}));
 
     // The menu as the user opens it over the title column, "Remove Numbers" chosen.
     QTreeView* view = window->cFileView->ReportView();
