@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 #include <sys/stat.h>
@@ -75,6 +76,25 @@ private:
     std::function<void()> focused_;
 };
 
+// Tells when the view opens an editor for a row's name.
+class TEditWatch : public QStyledItemDelegate {
+public:
+    TEditWatch(std::function<void(QWidget*, const QModelIndex&)> opened, QObject* parent)
+        : QStyledItemDelegate(parent), opened_(std::move(opened))
+    {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        opened_(editor, index);
+        return editor;
+    }
+
+private:
+    std::function<void(QWidget*, const QModelIndex&)> opened_;
+};
+
 }  // namespace
 
 TShellTree::TShellTree(vcl::TComponent* owner)
@@ -90,6 +110,16 @@ TShellTree::TShellTree(vcl::TComponent* owner)
     QObject::connect(Tree(), &QTreeWidget::currentItemChanged, Tree(), [this] { selectionChanged(); });
     QObject::connect(Tree(), &QTreeWidget::itemChanged, Tree(),
                      [this](QTreeWidgetItem* item) { captionEdited(item); });
+    auto* editWatch = new TEditWatch(
+        [this](QWidget* editor, const QModelIndex& index) {
+            editor_ = editor;
+            if (OnEditing)
+                OnEditing(index.data(kPathRole).toString());
+        },
+        Tree());
+    // The editor itself goes later; the edit is over when the view is told to close it.
+    QObject::connect(editWatch, &QAbstractItemDelegate::closeEditor, Tree(), [this] { editor_ = nullptr; });
+    Tree()->setItemDelegate(editWatch);
     Tree()->installEventFilter(new TFocusFilter(
         [this] {
             if (OnReceiveFocus)
@@ -380,6 +410,11 @@ QString TShellTree::CreateNewFolder()
     Tree()->setCurrentItem(row);
     Tree()->editItem(row, 0);
     return path;
+}
+
+bool TShellTree::IsEditing() const
+{
+    return !editor_.isNull();
 }
 
 bool TShellTree::RenameFolder(const QString& path, const QString& newName)

@@ -17,6 +17,7 @@
 
 #include "platform/vcl/controls.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -96,6 +97,10 @@ public:
     vcl::TNotifyEvent OnChange;
     // The tree received the keyboard focus.
     vcl::TNotifyEvent OnReceiveFocus;
+    // A folder's name was opened for editing in place (F2, or a new folder): the folder's path.
+    std::function<void(const QString& path)> OnEditing;
+    // Whether a folder's name is open for editing.
+    bool IsEditing() const;
 
     QTreeWidget* Tree() const;
 
@@ -118,6 +123,7 @@ private:
     int changeDelay_ = 0;
     int fillDepth_ = 0;
     bool renaming_ = false;
+    QPointer<QWidget> editor_;
     vcl::TTimer* changeTimer_ = nullptr;
     vcl::TTimer* diskTimer_ = nullptr;
     bool dynamicRefresh_ = true;

@@ -12,6 +12,7 @@
 #include "studio/rows/cell_draw.h"
 #include "studio/rows/row_sort.h"
 #include "studio/window/row_filters.h"
+#include "studio/window/studio_one_shot.h"
 #include "studio/window/studio_row_data.h"
 #include "tags/facade/audio_types.h"
 
@@ -306,6 +307,7 @@ void TfZorvane::bindTreeEvents(TShellTree* tree)
         showDateFilterOf(tree);
         restartFileListTimer(mDeferredTreeChange);
     };
+    tree->OnEditing = [this, tree](const QString& path) { treeEditStarted(tree, path); };
     tree->OnKeyUp = [tree](vcl::TComponent*, int& key, vcl::TShiftState) {
         if (key == vcl::VK_INSERT)
             tree->CreateNewFolder();
@@ -314,6 +316,27 @@ void TfZorvane::bindTreeEvents(TShellTree* tree)
     face->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(face, &QWidget::customContextMenuRequested, face,
                      [this, tree](const QPoint&) { folderTreeContextMenu(tree); });
+}
+
+void TfZorvane::treeEditStarted(TShellTree* tree, const QString& path)
+{
+    if (path.isEmpty() || path != cFileView->Folder())
+        return;
+    // The song playing from it would hold the old name.
+    TStudioAlbumPlayer* player = services_.AlbumPlayer;
+    if (player && player->IsPlaying() && playingPath_.startsWith(path + QLatin1Char('/')))
+        btnStopClick();
+    editedTree_ = tree;
+    RestartStudioTimer(tmCheckForTreeEditCancel);
+}
+
+void TfZorvane::tmCheckForTreeEditCancelTimer()
+{
+    if (editedTree_ && editedTree_->IsEditing())
+        return;
+    tmCheckForTreeEditCancel->SetEnabled(false);
+    editedTree_ = nullptr;
+    restartFileListTimer(mDeferredTreeChange);
 }
 
 void TfZorvane::OnNewFolderSet()

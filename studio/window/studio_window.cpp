@@ -57,6 +57,7 @@ namespace {
 
 constexpr int kDeferredInitMs = 500;
 constexpr int kTreeChangeMs = 250;
+constexpr int kTreeEditCheckMs = 1000;
 constexpr int kGuiTimerMs = 250;
 constexpr int kWakeMs = 5000;
 constexpr int kStoreSplitterMs = 1000;
@@ -333,6 +334,11 @@ void TfZorvane::buildControls()
         = StudioOneShot(this, "tmDeferredInit", kDeferredInitMs, [this] { tmDeferredInitTimer(); });
     mDeferredTreeChange
         = StudioOneShot(this, "mDeferredTreeChange", kTreeChangeMs, [this] { OnNewFolderSet(); });
+    tmCheckForTreeEditCancel = new vcl::TTimer(this);
+    tmCheckForTreeEditCancel->Name = QStringLiteral("tmCheckForTreeEditCancel");
+    tmCheckForTreeEditCancel->SetEnabled(false);
+    tmCheckForTreeEditCancel->SetInterval(kTreeEditCheckMs);
+    tmCheckForTreeEditCancel->SetOnTimer([this](vcl::TComponent*) { tmCheckForTreeEditCancelTimer(); });
     tmWake = StudioOneShot(this, "tmWake", kWakeMs, [this] {
         for (TShellTree* tree : {cFileTree, cFileTree2})
             if (tree)

@@ -186,6 +186,9 @@ public:
     vcl::TLabel* lblCurFilename;
     vcl::TTimer* tmDeferredInit;
     vcl::TTimer* mDeferredTreeChange;
+    // While the shown folder's name is edited in place: once the edit ends, the list follows the
+    // folder under its new name.
+    vcl::TTimer* tmCheckForTreeEditCancel;
     vcl::TTimer* mGUITimer;
     vcl::TTimer* tmWake;
     vcl::TTimer* tmStoreSplitBarPos;
@@ -689,6 +692,9 @@ private:
     void readSettings();
     void bindListEvents();
     void bindTreeEvents(TShellTree* tree);
+    // The user opened a folder's name for editing in one of the trees.
+    void treeEditStarted(TShellTree* tree, const QString& path);
+    void tmCheckForTreeEditCancelTimer();
     void applyCommandLine();
     void FormClose();
 
@@ -778,6 +784,8 @@ private:
     TfrmConfig* configForm_ = nullptr;
     std::vector<TStudioHistoryInfo> albumHistory_;
     QString playingPath_;
+    // The tree whose edit tmCheckForTreeEditCancel watches.
+    TShellTree* editedTree_ = nullptr;
     QString previousPlayingPath_;
     int songPosition_ = 0;
     int songLength_ = 0;

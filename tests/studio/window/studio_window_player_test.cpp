@@ -41,7 +41,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QThread>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -810,4 +812,54 @@ TEST_F(StudioWindowPlayerTest, ThePlayerBarsBoxesMakeTheirListsWhenFirstOpened)
     qts.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     qts.setMinimumContentsLength(4);
     EXPECT_EQ(size, qts.sizeHint());
+}
+
+// The shown folder renamed in place (F2 in the tree) while a song of it plays: the song stops as
+// the edit opens, and once the edit ends the list shows the folder under its new name.
+TEST_F(StudioWindowPlayerTest, RenamingTheShownFolderInPlaceStopsItsSongAndTheListFollows)
+{
+    const QString folder = makeFolder(QStringLiteral("shown"), {"Band", "Band"});
+    open(folder);
+    // The folder as a row under its parent, as a user browses to it.
+    TShellTree* tree = window->ActiveTree();
+    tree->SetRoot(root);
+    tree->SelectPath(folder);
+    ASSERT_TRUE(zv::test::pumpUntil([&] {
+        clock.Advance(250);
+        return window->cFileView->Folder() == folder && window->cFileView->Count() == 2;
+    }));
+    ASSERT_EQ(window->cFileView->Count(), 2);
+    window->PlayFile(path(0), 0);
+    player.report(1, 0);
+    ASSERT_TRUE(player.IsPlaying());
+    player.calls.clear();
+
+    QTreeWidgetItem* row = tree->FindRow(folder);
+    ASSERT_NE(row, nullptr);
+    tree->Tree()->setCurrentItem(row);
+    tree->Tree()->editItem(row, 0);
+    EXPECT_TRUE(tree->IsEditing());
+    EXPECT_EQ(player.calls, QStringList {QStringLiteral("Stop 0")});
+    EXPECT_TRUE(window->tmCheckForTreeEditCancel->Enabled());
+
+    // Still editing: the watch goes on and the list stays.
+    clock.Advance(1000);
+    EXPECT_TRUE(window->tmCheckForTreeEditCancel->Enabled());
+
+    auto* editor = tree->Tree()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("renamed"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(editor, &enter);
+    // The view commits the name once back in its loop.
+    ASSERT_TRUE(zv::test::pumpUntil([&] { return !tree->IsEditing(); }));
+    const QString renamed = root + QStringLiteral("/renamed");
+    ASSERT_TRUE(QFileInfo(renamed + QStringLiteral("/01.mp3")).exists());
+
+    ASSERT_TRUE(zv::test::pumpUntil([&] {
+        clock.Advance(250);
+        return window->cFileView->Folder() == renamed && window->cFileView->Count() == 2;
+    }));
+    EXPECT_FALSE(window->tmCheckForTreeEditCancel->Enabled());
+    EXPECT_EQ(path(0), renamed + QStringLiteral("/01.mp3"));
 }
