@@ -68,20 +68,12 @@ vcl::TPoint centreOf(const vcl::TRect& r)
 struct AlbumCache {
     AlbumCache()
     {
-        const QString root = zv::test::TempEnv::root() + QStringLiteral("/library");
-        QDir().mkpath(root);
-        gSettings->WriteSectionInteger(QStringLiteral("Start Directories"), QStringLiteral("Count"), 1);
-        gSettings->WriteSectionString(QStringLiteral("Start Directories"), QStringLiteral("0"), root);
-        InitLibraryModel();
-        FillLargeLibrary(*gLibraryCompilation->Members, root, kAlbums, kSongsPerAlbum, 700);
-        TAlbum* holder = gLibraryCompilation->Members->GetAlbum(kSongTitleAlbum);
-        holder->Songs->GetSong(3)->Tag->SetTitle(QStringLiteral("Nightingale Lament"));
-        songTitleAlbum = holder->Title;
-        TAlbumDiskCache cache(true);
-        cache.SetModified(true);
-        saved = cache.Save(TAlbumDiskCache::DefaultPath());
-        gLibraryCompilation->Members->ClearAndFreeAll(true);
-        ShutdownLibraryModel();
+        saved = zv::bench::WriteLargeAlbumCache(
+            zv::test::TempEnv::root() + QStringLiteral("/library"), kAlbums, kSongsPerAlbum, 700, [this] {
+                TAlbum* holder = gLibraryCompilation->Members->GetAlbum(kSongTitleAlbum);
+                holder->Songs->GetSong(3)->Tag->SetTitle(QStringLiteral("Nightingale Lament"));
+                songTitleAlbum = holder->Title;
+            });
     }
     QString songTitleAlbum;
     bool saved = false;

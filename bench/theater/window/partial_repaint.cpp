@@ -39,28 +39,13 @@ constexpr int kAlbums = 500;
 constexpr int kSongsPerAlbum = 10;
 constexpr int kWaitMs = 60000;
 
-bool writeAlbumCache()
-{
-    const QString root = zv::test::TempEnv::root() + QStringLiteral("/library");
-    QDir().mkpath(root);
-    gSettings->WriteSectionInteger(QStringLiteral("Start Directories"), QStringLiteral("Count"), 1);
-    gSettings->WriteSectionString(QStringLiteral("Start Directories"), QStringLiteral("0"), root);
-    InitLibraryModel();
-    FillLargeLibrary(*gLibraryCompilation->Members, root, kAlbums, kSongsPerAlbum, 100);
-    TAlbumDiskCache cache(true);
-    cache.SetModified(true);
-    const bool saved = cache.Save(TAlbumDiskCache::DefaultPath());
-    gLibraryCompilation->Members->ClearAndFreeAll(true);
-    ShutdownLibraryModel();
-    return saved;
-}
-
 // The window shown on the album cache, its browser row full; every present is checked to lie
 // in `Allowed`.
 struct Fixture {
     Fixture()
     {
-        static const bool saved = writeAlbumCache();
+        static const bool saved = zv::bench::WriteLargeAlbumCache(
+            zv::test::TempEnv::root() + QStringLiteral("/library"), kAlbums, kSongsPerAlbum, 100);
         if (!kFullHd || !saved) {
             error = kFullHd ? "the album cache could not be saved" : "no 1920 x 1080 screen";
             return;

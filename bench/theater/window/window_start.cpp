@@ -124,26 +124,14 @@ struct Fixture {
             error = "no 1920 x 1080 screen";
             return;
         }
-        QDir().mkpath(libraryRoot());
-        gSettings->WriteSectionInteger(QStringLiteral("Start Directories"), QStringLiteral("Count"), 1);
-        gSettings->WriteSectionString(QStringLiteral("Start Directories"), QStringLiteral("0"),
-                                      libraryRoot());
         QElapsedTimer clock;
         clock.start();
-        InitLibraryModel();
         // 10,000 albums of 10 songs by 700 artists, in folders that need not exist: the window
         // shows the album cache and reads no folder while it only pages through the browser.
-        FillLargeLibrary(*gLibraryCompilation->Members, libraryRoot(), kAlbums, kSongsPerAlbum, 700);
-        {
-            TAlbumDiskCache cache(true);
-            cache.SetModified(true);
-            if (!cache.Save(TAlbumDiskCache::DefaultPath())) {
-                error = "the album cache could not be saved";
-                return;
-            }
+        if (!zv::bench::WriteLargeAlbumCache(libraryRoot(), kAlbums, kSongsPerAlbum, 700)) {
+            error = "the album cache could not be saved";
+            return;
         }
-        gLibraryCompilation->Members->ClearAndFreeAll(true);
-        ShutdownLibraryModel();
         cacheMs = clock.restart();
 
         {

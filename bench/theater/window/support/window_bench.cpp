@@ -1,9 +1,16 @@
 #include "bench/theater/window/support/window_bench.h"
 
+#include "bench/library/support/large_library.h"
 #include "foundation/process/environment.h"
+#include "foundation/system/settings_store.h"
+#include "library/model/album_list.h"
+#include "library/model/compilation.h"
+#include "library/model/model_globals.h"
+#include "library/scan/album_disk_cache.h"
 #include "theater/views/album_browser.h"
 #include "theater/window/frm_images.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QImage>
@@ -20,6 +27,24 @@ bool UseFullHdOffscreenScreen()
 {
     const QByteArray platform = QByteArray("offscreen:configfile=") + ZV_SCREEN_CONFIG;
     return ::setenv("QT_QPA_PLATFORM", platform.constData(), 1) == 0;
+}
+
+bool WriteLargeAlbumCache(const QString& root, int albums, int songsPerAlbum, int artists,
+                          const std::function<void()>& adjust)
+{
+    QDir().mkpath(root);
+    gSettings->WriteSectionInteger(QStringLiteral("Start Directories"), QStringLiteral("Count"), 1);
+    gSettings->WriteSectionString(QStringLiteral("Start Directories"), QStringLiteral("0"), root);
+    InitLibraryModel();
+    FillLargeLibrary(*gLibraryCompilation->Members, root, albums, songsPerAlbum, artists);
+    if (adjust)
+        adjust();
+    TAlbumDiskCache cache(true);
+    cache.SetModified(true);
+    const bool saved = cache.Save(TAlbumDiskCache::DefaultPath());
+    gLibraryCompilation->Members->ClearAndFreeAll(true);
+    ShutdownLibraryModel();
+    return saved;
 }
 
 QRgb FolderColor(const QString& folder)

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <functional>
 
 class TFrmImages;
 
@@ -17,6 +18,13 @@ namespace zv::bench {
 // Chooses the offscreen platform with one 1920 x 1080 screen; call before the application
 // object is made (a static initialiser of the benchmark).
 bool UseFullHdOffscreenScreen();
+
+// The album cache of a large library as the window finds it at start: `albums` albums of
+// `songsPerAlbum` songs by `artists` artists under `root` (folders that need not exist), `root`
+// the one start folder. `adjust` may change the library before it is saved. False when the
+// cache could not be saved.
+bool WriteLargeAlbumCache(const QString& root, int albums, int songsPerAlbum, int artists,
+                          const std::function<void()>& adjust = {});
 
 // The cover colour of an album folder: the same folder always gets the same colour, and
 // neighbouring folders far apart ones.
