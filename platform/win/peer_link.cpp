@@ -539,9 +539,11 @@ void Link::accept()
                 QStringLiteral("refused a connection of process %1: too many at once").arg(cred.pid));
             continue;
         }
-        // A fresh connection's buffer is empty: the byte always fits.
-        if (::send(fd.get(), &kAccepted, 1, MSG_NOSIGNAL | MSG_DONTWAIT) != 1)
-            continue;
+        // A fresh connection's buffer is empty: the byte always fits. It fails only when the
+        // sender has closed its end already: a program that posted and ended before this thread
+        // came round (a loaded machine, a process just starting). Its frames are still there
+        // to read, so the connection is taken all the same.
+        [[maybe_unused]] const ssize_t sent = ::send(fd.get(), &kAccepted, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
         Incoming in;
         in.conn = std::make_shared<Connection>(std::move(fd));
         in.pid = cred.pid;

@@ -4,6 +4,7 @@
 #include "foundation/files/wide_paths.h"
 #include "foundation/gui/program_cursors.h"
 #include "foundation/process/command_record.h"
+#include "foundation/process/end_signals.h"
 #include "foundation/process/environment.h"
 #include "foundation/process/instance_lookup.h"
 #include "foundation/process/single_instance.h"
@@ -12,6 +13,7 @@
 #include "foundation/text/log.h"
 #include "online/services/online_texts.h"
 #include "platform/vcl/prompt.h"
+#include "platform/win/messages.h"
 #include "programs/zorvane/program_globals.h"
 #include "programs/zorvane/start_report.h"
 #include "programs/zorvane/studio_main_window.h"
@@ -133,6 +135,11 @@ int RunProgram(const QStringList& arguments)
     createWindows(windows, arguments.mid(1));
     ReleaseSingleInstance();
     vcl::TForm& main = *windows.front();
+    // A session's end closes the program as "QuitZorvane" from another program does.
+    const TEndSignals endSignals([&main] {
+        if (!gWmQuit || !win::PostMessage(main.Handle(), gWmQuit, 0, 0))
+            main.Close();
+    });
     vcl::Application().SetMainForm(&main);
     vcl::Application().SetTitle(gWindowTitle);
     main.Show();

@@ -33,13 +33,20 @@ namespace {
 using zv::test::Peer;
 using zv::test::pumpUntil;
 
+// Its window goes with it, so a test that stops early never leaves a window whose procedure
+// writes into an inbox that is gone.
 struct Inbox {
     std::vector<UINT> messages;
     std::vector<LPARAM> lParams;
     QByteArray copied;
+    HWND window = 0;
+    Inbox() = default;
+    Inbox(const Inbox&) = delete;
+    Inbox& operator=(const Inbox&) = delete;
+    ~Inbox() { DestroyWindow(window); }
     HWND create(const QString& cls, HWND parent = 0)
     {
-        return CreateWindow(
+        window = CreateWindow(
             cls, QStringLiteral("inbox"),
             [this](HWND, UINT msg, WPARAM, LPARAM l) -> LRESULT {
                 if (msg == WM_COPYDATA) {
@@ -52,6 +59,7 @@ struct Inbox {
                 return 0;
             },
             parent);
+        return window;
     }
 };
 
@@ -248,6 +256,24 @@ TEST(Peers, AStoppedPeerGetsExactlyThePostsReportedAsSent)
         expected[i] = i;
     expected.push_back(marker);
     EXPECT_EQ(arrived, expected);
+}
+
+// A program that posts and ends at once (the quit and terminate tools do) may be gone before
+// the receiver, busy or just starting, takes its connection: the post is still delivered.
+TEST(Peers, APostFromAProgramThatEndedBeforeThePeerTookItArrives)
+{
+    Peer peer;
+    ASSERT_TRUE(peer.start(QStringLiteral("TLate"), QStringLiteral("late")));
+    const auto pid = static_cast<pid_t>(peer.process.processId());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    siginfo_t info {};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &info, WSTOPPED | WNOWAIT), 0);
+    const int posted = runPeer({QStringLiteral("post"), QStringLiteral("TLate"),
+                                QStringLiteral("Zorvane-ShowTheater"), QStringLiteral("3")});
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    ASSERT_EQ(posted, 0);
+    const UINT msg = RegisterWindowMessage(QStringLiteral("Zorvane-ShowTheater"));
+    EXPECT_TRUE(peer.waitForOutput("msg " + QByteArray::number(msg) + " 3 0\n"));
 }
 
 TEST(Peers, MalformedMessageIsDroppedAndThePeerKeepsServing)

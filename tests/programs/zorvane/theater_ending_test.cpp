@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 namespace {
 
 using zv::test::pumpUntil;
@@ -59,8 +61,8 @@ protected:
         }
     }
 
-    // Starts the theater and waits until its window shows; then how it ends on the message.
-    bool startAndSend(const char* message)
+    // Starts the theater and waits until its window shows; its window, 0 when it did not show.
+    win::HWND startShown()
     {
         theater.setProcessChannelMode(QProcess::MergedChannels);
         theater.start(zv::test::programPath("Zorvane"), {QStringLiteral("/Theater")});
@@ -68,10 +70,24 @@ protected:
         if (!theater.waitForStarted(10000)
             || !pumpUntil([&] { return (window = FindTheaterWindow()) != 0 && win::IsWindowVisible(window); },
                           kEndingWaitMs))
-            return false;
-        win::PostMessage(window, win::RegisterWindowMessage(QString::fromLatin1(message)), 0, 0);
+            return 0;
+        return window;
+    }
+    // Whether it ended by itself with status 0.
+    bool endedCleanly()
+    {
         return pumpUntil([this] { return theater.state() == QProcess::NotRunning; }, kEndingWaitMs)
             && theater.exitStatus() == QProcess::NormalExit && theater.exitCode() == 0;
+    }
+
+    // Starts the theater and waits until its window shows; then how it ends on the message.
+    bool startAndSend(const char* message)
+    {
+        const win::HWND window = startShown();
+        if (!window)
+            return false;
+        win::PostMessage(window, win::RegisterWindowMessage(QString::fromLatin1(message)), 0, 0);
+        return endedCleanly();
     }
 
     // What only the closing sequence writes.
@@ -114,6 +130,31 @@ TEST_F(TheaterEnding, TerminateZorvaneEndsTheProcessWithoutWritingAndQuitZorvane
     EXPECT_TRUE(quit.colorScheme);
     EXPECT_TRUE(quit.backlog);
     EXPECT_TRUE(quit.albumCache);
+}
+
+// A session's end (SIGTERM at logout, SIGHUP when its terminal goes) and Ctrl+C close the theater
+// as "QuitZorvane" does: the closing sequence writes all it writes, and the end is clean.
+TEST_F(TheaterEnding, EndSignalsRunTheClosingSequence)
+{
+    // Each end starts from the cache the scan wrote, which the close changes; the backlog is
+    // written only by the close.
+    const QString digest = cache + QStringLiteral(".md5");
+    const QByteArray digestBytes = zv::test::readFile(digest);
+    const QString backlog
+        = QFile::decodeName(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/Zorvane/LastFM/LastFMCache.txt");
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        zv::test::writeAll(cache, cached);
+        if (!digestBytes.isEmpty())
+            zv::test::writeAll(digest, digestBytes);
+        QFile::remove(backlog);
+        ASSERT_NE(startShown(), 0u) << theater.readAll().toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(theater.processId()), signal), 0);
+        ASSERT_TRUE(endedCleanly()) << theater.readAll().toStdString();
+        const Written closed = written();
+        EXPECT_TRUE(closed.backlog);
+        EXPECT_TRUE(closed.albumCache);
+    }
 }
 
 }  // namespace

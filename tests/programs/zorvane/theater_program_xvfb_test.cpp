@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 using namespace win;
 
 namespace {
@@ -134,6 +136,48 @@ TEST_F(TheaterProgramOnXvfb, ANewUsersLibraryShowsItsCoversPlaysAnAlbumInOrderAn
     EXPECT_TRUE(quit()) << theater.readAll().toStdString();
 }
 
+
+// The ends a session gives a program: SIGTERM and SIGHUP (a logout) run the closing sequence as
+// "QuitZorvane" does, so what only the close writes is there and the program ends with status 0;
+// SIGKILL leaves what the last close wrote. After each, the next start shows the albums from the
+// album cache.
+TEST_F(TheaterProgramOnXvfb, AfterTheEndBySignalTheNextStartShowsTheAlbumsFromTheCache)
+{
+    struct Case {
+        int signal;
+        bool closes;
+    };
+    for (const Case& end : {Case {SIGTERM, true}, Case {SIGHUP, true}, Case {SIGKILL, false}}) {
+        SCOPED_TRACE(end.signal);
+        // The scrobble backlog is written only by the closing sequence.
+        const QString backlog
+            = QFile::decodeName(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/Zorvane/LastFM/LastFMCache.txt");
+        QFile::remove(backlog);
+        const QString id = start();
+        ASSERT_FALSE(id.isEmpty()) << theater.readAll().toStdString();
+        // From the cache: after the first start's end, the end of the case before.
+        const auto shown = awaitColors(id, QStringLiteral("signal-%1").arg(end.signal), albumColors());
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            ASSERT_TRUE(shown[i].has_value()) << kAlbums[i].folder << " does not show";
+        ASSERT_EQ(::kill(static_cast<pid_t>(theater.processId()), end.signal), 0);
+        ASSERT_TRUE(pumpUntil([this] { return theater.state() == QProcess::NotRunning; }, kWaitMs));
+        if (end.closes) {
+            EXPECT_EQ(theater.exitStatus(), QProcess::NormalExit) << theater.readAll().toStdString();
+            EXPECT_EQ(theater.exitCode(), 0);
+            EXPECT_TRUE(QFile::exists(backlog));
+        }
+        const QByteArray cached = zv::test::readFile(cache);
+        for (const AlbumSpec& spec : kAlbums)
+            EXPECT_TRUE(cached.contains(spec.folder)) << spec.folder;
+    }
+    const QString again = start();
+    ASSERT_FALSE(again.isEmpty()) << theater.readAll().toStdString();
+    const std::vector<std::optional<QPoint>> next
+        = awaitColors(again, QStringLiteral("signal-next-start"), albumColors());
+    for (std::size_t i = 0; i < next.size(); ++i)
+        EXPECT_TRUE(next[i].has_value()) << kAlbums[i].folder << " does not show after the ends by signal";
+    EXPECT_TRUE(quit()) << theater.readAll().toStdString();
+}
 
 // The album menu and the title-bar menu as a user reaches them: a right click on a cover and its
 // "Take Out..." item show the to-go window with that album as a job; the own frame's caption, in

@@ -2,8 +2,8 @@
 // last one (the library's genres in the genre row, the browser at the saved history entry, the
 // saved filter sets), the engine muted while the outside player is to play alone, the mini
 // player's restart mark cleared, the processor share raised as far as allowed, and the upkeep
-// from the start on (the window rectangle kept while it shows, and a library folder the user
-// removes leaving the library).
+// from the start on (the window rectangle kept while it shows, a library folder the user
+// removes leaving the library, and a folder added under a start folder joining it).
 
 #include "theater/window/frm_images.h"
 #include "theater/window/mini_player_form.h"
@@ -287,6 +287,23 @@ TEST_F(FrmImagesStartUpTest, AnAlbumFolderTheUserRemovesFromTheLibraryLeavesTheS
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(pumpUntil([this] { return window->ShownAlbums().Members->Count() == 2; }));
     EXPECT_EQ(albumIn("Amber - First"), nullptr);
+}
+
+// A start from the album cache watches the start folders: an album folder added under one after
+// the start joins the library and the shown list.
+TEST_F(FrmImagesStartUpTest, AnAlbumFolderAddedAfterAStartFromTheCacheJoinsTheShownList)
+{
+    openScanned();
+    close();
+    open();
+    ASSERT_TRUE(pumpUntil([this] { return shown().size() == std::size(kAlbums); }));
+    const QString folder = root + QStringLiteral("/Indigo - Fourth");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    zv::test::writeAll(folder + QStringLiteral("/01 One.wav"), zv::test::toneWav(22050));
+    EXPECT_TRUE(pumpUntil([this] { return albumIn("Indigo - Fourth") != nullptr; }, 60000));
+    // The browser shows it with the others once it repaints.
+    EXPECT_TRUE(pumpUntil([this] { return shown().size() == std::size(kAlbums) + 1; }))
+        << shown().size() << " albums show";
 }
 
 }  // namespace start_up_test

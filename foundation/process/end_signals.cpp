@@ -1,0 +1,78 @@
+#include "foundation/process/end_signals.h"
+
+#include "platform/win/unique_fd.h"
+
+#include <QSocketNotifier>
+
+#include <atomic>
+#include <csignal>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+// The write end of the pipe that wakes the event loop; -1 while no object lives.
+std::atomic<int> gWakeFd {-1};
+
+void setAction(void (*handler)(int))
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    // A read or write the signal interrupts goes on: the program keeps running to close.
+    action.sa_flags = SA_RESTART;
+    for (int signal : kEndSignals)
+        ::sigaction(signal, &action, nullptr);
+}
+
+// Only async-signal-safe calls: the next end signal gets its default action, and the loop is
+// woken.
+void onSignal(int)
+{
+    setAction(SIG_DFL);
+    const int fd = gWakeFd.load();
+    if (fd >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
+    }
+}
+
+}  // namespace
+
+struct TEndSignals::Impl {
+    win::UniqueFd readFd;
+    win::UniqueFd writeFd;
+    std::unique_ptr<QSocketNotifier> notifier;
+};
+
+TEndSignals::TEndSignals(std::function<void()> onEnd) : impl_(std::make_unique<Impl>())
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;  // the signals keep their default action
+    impl_->readFd.reset(fds[0]);
+    impl_->writeFd.reset(fds[1]);
+    impl_->notifier = std::make_unique<QSocketNotifier>(fds[0], QSocketNotifier::Read);
+    QObject::connect(impl_->notifier.get(), &QSocketNotifier::activated, impl_->notifier.get(),
+                     [this, onEnd = std::move(onEnd)] {
+                         char bytes[16];
+                         while (::read(impl_->readFd.get(), bytes, sizeof bytes) > 0) {
+                         }
+                         // Once: a later signal has its default action and ends the process.
+                         impl_->notifier->setEnabled(false);
+                         onEnd();
+                     });
+    gWakeFd = fds[1];
+    setAction(&onSignal);
+}
+
+TEndSignals::~TEndSignals()
+{
+    if (!impl_->notifier)
+        return;
+    setAction(SIG_DFL);
+    gWakeFd = -1;
+}

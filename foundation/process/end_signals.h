@@ -1,0 +1,28 @@
+#pragma once
+
+// A session ends its programs with SIGTERM (a logout, a shutdown) or SIGHUP (its terminal
+// closed), and Ctrl+C in the terminal that started one sends SIGINT. Their default action ends
+// the process on the spot, without the closing sequence: what only the close writes (the
+// settings of the session, the album cache, the play charts) would be lost. A program that
+// installs this treats the first of them as a request to close, through its event loop; a
+// second one ends it at once, as the default action does, for a close that hangs.
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+// While an object lives, the first end signal calls `onEnd` on the thread that made the object
+// (through its Qt event loop). Main thread only; at most one at a time. The destructor gives
+// the signals their default action back.
+class TEndSignals {
+public:
+    explicit TEndSignals(std::function<void()> onEnd);
+    ~TEndSignals();
+    TEndSignals(const TEndSignals&) = delete;
+    TEndSignals& operator=(const TEndSignals&) = delete;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
