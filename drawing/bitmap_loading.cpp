@@ -2,6 +2,7 @@
 
 #include "drawing/bitmap_sizes.h"
 #include "drawing/jpeg_codec.h"
+#include "drawing/picture_bytes.h"
 #include "drawing/plus_image.h"
 #include "foundation/files/stream_base.h"
 #include "foundation/text/log.h"
@@ -53,15 +54,6 @@ QString headerHex(const QByteArray& bytes)
     return text;
 }
 
-QByteArray readWholeStream(TStream& stream)
-{
-    const qint64 size = stream.Size();
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    stream.SetPosition(0);
-    stream.ReadBuffer(bytes.data(), size);
-    return bytes;
-}
-
 // Encodes the pixels as MimeType; empty when no encoder has that type.
 QByteArray encodePicture(const QImage& pixels, const QString& mimeType)
 {
@@ -107,14 +99,13 @@ bool TBitmap32::LoadFromImageFile(const QString& Path, int BoxW, int Margin, boo
     Empty();
     bool loaded = false;
     try {
-        QFile file(Path);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = file.readAll();
-            file.close();
-            if (bytes.size() < kMinimumPictureBytes) {
+        TPictureBytes file;
+        if (file.ReadFile(Path)) {
+            if (file.Bytes().size() < kMinimumPictureBytes) {
                 LogError(QStringLiteral("Imagefile too small:") + Path);
             } else {
-                loaded = loadFromBytes(bytes, Deferred, Margin, Tolerance, MaxZoom, BoxH, BoxW);
+                loaded = loadFromBytes(Deferred ? file.OwnedCopy() : file.Bytes(), Deferred, Margin,
+                                       Tolerance, MaxZoom, BoxH, BoxW);
             }
         }
     } catch (const std::exception&) {
@@ -134,18 +125,20 @@ bool TBitmap32::LoadFromStream(TStream& Stream, bool Deferred, int Margin, doubl
                                int BoxH, int BoxW)
 {
     Empty();
-    QByteArray bytes;
+    TPictureBytes bytes;
     try {
         // A stream too small to hold a picture is not read; the byte checks refuse it.
         if (Stream.Size() >= kMinimumPictureBytes) {
-            bytes = readWholeStream(Stream);
+            bytes.ReadStream(Stream);
         }
     } catch (const std::exception& e) {
         LogError(QStringLiteral("exception in LoadFromStream: ") + exceptionText(e));
         LogWarning(QStringLiteral("failed to load image from stream!"));
         return false;
     }
-    return loadFromBytes(bytes, Deferred, Margin, Tolerance, MaxZoom, BoxH, BoxW);
+    // A deferred picture outlives the call, and the stream stays the caller's.
+    return loadFromBytes(Deferred ? bytes.OwnedCopy() : bytes.Bytes(), Deferred, Margin, Tolerance, MaxZoom,
+                         BoxH, BoxW);
 }
 
 // The part of LoadFromStream after the bytes are in memory (LoadFromImageFile joins here).
@@ -290,11 +283,11 @@ bool GetImageFileInfo(const QString& Path, qint64& Width, qint64& Height, qint64
         if (FileSize == 0) {
             return false;
         }
-        QFile file(Path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        TPictureBytes file;
+        if (!file.ReadFile(Path)) {
             return false;
         }
-        const std::shared_ptr<const TPlusImage> picture = TPlusImage::Open(file.readAll());
+        const std::shared_ptr<const TPlusImage> picture = TPlusImage::Open(file.Bytes());
         if (!picture) {
             return false;
         }

@@ -129,12 +129,16 @@ Contributions contributions(Kernel kernel, double srcStart, double srcLength, in
     return result;
 }
 
+// Rounds half away from zero, as lround does, without its library call (a third of a
+// thumbnail's resize went there): in 0..255 the fraction v - int(v) is exact in float.
 quint32 packClamped(const float* channels)
 {
     quint32 value = 0;
     for (int c = 0; c < 4; ++c) {
-        const int v = std::clamp(int(std::lround(channels[c])), 0, 255);
-        value |= quint32(v) << (8 * c);
+        const float v = std::clamp(channels[c], 0.0f, 255.0f);
+        const int whole = int(v);
+        const int rounded = whole + (v - float(whole) >= 0.5f ? 1 : 0);
+        value |= quint32(rounded) << (8 * c);
     }
     return value;
 }

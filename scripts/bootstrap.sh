@@ -15,6 +15,8 @@ packages=(
   qt6-webengine-dev
   # pictures, deflate, fingerprints
   libjpeg62-turbo-dev zlib1g-dev libofa0-dev
+  # libjpeg-turbo's own decoder, the peer the thumbnail benchmark is measured against
+  libjpeg-turbo-progs
   # TIFF and the other picture formats Qt reads through plug-ins
   qt6-image-formats-plugins
   # the font of the text-metric tests (DejaVu Sans)
