@@ -1,9 +1,9 @@
 #include "covers/manager/main_picture.h"
 
 #include "covers/manager/album_bitmaps.h"
+#include "covers/manager/pic_info.h"
 #include "covers/store/front_picture_store.h"
 #include "covers/store/full_image_manager.h"
-#include "covers/manager/pic_info.h"
 #include "drawing/elem.h"
 #include "foundation/threads/list_thread.h"
 #include "library/model/album.h"
@@ -143,9 +143,12 @@ std::shared_ptr<const TBitmap32> TMainPicture::GetAlbumCurrentPicture() const
 
 void TMainPicture::ClampMainPictureIndex()
 {
+    // The stored index, not GetMainPictureIndex, which already answers it clamped: a picture file
+    // that went leaves the stored index past the end, and the current picture is read by it.
+    TPicInfo* record = recordOfMode();
     const int count = GetMainPictureCount();
-    if (GetMainPictureIndex() >= count)
-        SetMainPictureIndex(count - 1);
+    if (record && count > 0 && record->Index >= count)
+        record->Index = count - 1;
 }
 
 QStringList TMainPicture::GetMainPictureFiles(bool both) const

@@ -59,7 +59,7 @@ public:
     TAlbum* GetMainAlbum() const;
     int GetMainKind() const;
     std::shared_ptr<const TBitmap32> GetAlbumCurrentPicture() const;
-    // An index past the end becomes the last picture.
+    // A stored index at or past the end becomes the last picture; without pictures it stays.
     void ClampMainPictureIndex();
     // The file names of the shown pictures: all album pictures in mode 1, all artist pictures
     // in mode 2; with both, the first album picture and all artist pictures. Placeholders and

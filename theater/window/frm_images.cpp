@@ -50,6 +50,7 @@
 #include "theater/window/key_input.h"
 #include "theater/window/library_manager_link.h"
 #include "theater/window/lyrics_page.h"
+#include "theater/window/main_picture_frame.h"
 #include "theater/window/main_picture_handles.h"
 #include "theater/window/mm_keys_page.h"
 #include "theater/window/mouse_input.h"

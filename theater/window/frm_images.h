@@ -92,6 +92,8 @@ class TLibrarySongModel;
 class TLyricsSearch;
 class TMainPictureBox;
 class TMainPicturePainter;
+class TMainPictureFrame;
+class THelpIntro;
 class TCompilationRenderer;
 class TfBatchProcessing;
 class TfPowerSelection;
@@ -690,6 +692,11 @@ private:
     void keepAutoFullImageSettings();
     void freeAutoFullImage();
     std::unique_ptr<TAutoFullImage> autoFullImage_;
+    // The main picture's frame and handles, and the quick help's intro (frm_images_frame_parts.cpp).
+    void createFrameParts();
+    void paintPictureFrame();
+    std::unique_ptr<TMainPictureFrame> pictureFrame_;
+    THelpIntro* helpIntro_ = nullptr;  // a component of the window
     // The album browser's filter chain, order and search.
     void createFilters();
     std::unique_ptr<TTheaterFilters> filters_;

@@ -14,6 +14,7 @@
 #include "theater/window/closing_steps.h"
 #include "theater/window/filter_bars.h"
 #include "theater/window/full_screen_picture.h"
+#include "theater/window/help_intro.h"
 #include "theater/window/quick_help_overlay.h"
 #include "theater/window/theater_filters.h"
 #include "theater/window/window_bars_adapter.h"
@@ -88,12 +89,16 @@ void TFrmImages::ToggleQuickHelp()
     if (quickHelp_->Mode) {
         quickHelp_->Page2 = !quickHelp_->Page2;
         quickHelp_->HelpOverlay = QImage();
+        if (helpIntro_)
+            helpIntro_->SetPage(quickHelp_->Page2);
     } else {
         const QString file = gLanguageManager ? gLanguageManager->GetCurrent().QuickHelp : QString();
         if (!gHelpInfos2 || !gHelpInfos2->LoadFromFile(file))
             return;
         quickHelp_->Mode = true;
         quickHelp_->Page2 = false;
+        if (helpIntro_)
+            helpIntro_->Show(QSize(ClientWidth(), ClientHeight()), false);
     }
     RedrawScreen(kRedrawNormal);
 }
@@ -105,6 +110,8 @@ void TFrmImages::LeaveQuickHelp()
     quickHelp_->HelpOverlay = QImage();
     quickHelp_->Mode = false;
     quickHelp_->Page2 = false;
+    if (helpIntro_)
+        helpIntro_->Hide();
     RedrawScreen(kRedrawAfterLayout);
 }
 

@@ -9,6 +9,7 @@
 #include "theater/window/closing_steps.h"
 #include "theater/window/lyrics_search.h"
 #include "theater/window/main_picture_box.h"
+#include "theater/window/main_picture_frame.h"
 #include "theater/window/main_picture_painter.h"
 #include "theater/window/main_picture_timing.h"
 #include "theater/window/window_picture_adapter.h"
@@ -21,6 +22,7 @@ void TFrmImages::createMainPicture()
     mainPainter_ = std::make_unique<TMainPicturePainter>(*pictureAdapter_, *mainPicture_, *mainBox_);
     lyricsSearch_ = std::make_unique<TLyricsSearch>(*pictureAdapter_);
     createAutoFullImage();
+    createFrameParts();
 }
 
 // The options of the first show, before the first picture is asked for (the fade worker reads
@@ -63,6 +65,7 @@ void TFrmImages::freeMainPicture()
     if (mainBox_)
         mainBox_->StopWorker();
     freeAutoFullImage();
+    pictureFrame_.reset();
     mainPainter_.reset();
     mainBox_.reset();
     lyricsSearch_.reset();

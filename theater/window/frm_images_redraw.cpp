@@ -7,6 +7,7 @@
 #include "theater/window/frm_images.h"
 
 #include "audio/audio_manager.h"
+#include "covers/manager/main_picture.h"
 #include "drawing/elems.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/system/system_services.h"
@@ -73,6 +74,9 @@ void TFrmImages::CalcLayoutSliding(int slideMs)
     }
     input.MaximizedOrFullscreen
         = WindowState() == vcl::TWindowState::wsMaximized || (windowSizing_ && windowSizing_->RealFullscreen);
+    // The user's own box, kept with the settings of this screen size while it is marked.
+    if (settings_.Layout.UseCustomMainRect)
+        input.AltImageRect = vcl::TRect::FromQRect(settings_.Layout.CustomRect);
     layout_ = ComputeTheaterLayout(input);
     gLineHeight = layout_.LineHeight;
     gCaptionHeight = gLineHeight + 4;
@@ -103,6 +107,9 @@ void TFrmImages::RedrawScreen(int Flags, std::unique_ptr<TAnimInfo> Anim, bool Q
     if (Anim)
         PendingAnim = std::move(Anim);
     bool quick = QuickOnly || IsQuickRepaint(std::uint16_t(Flags), RedrawNeeded, false);
+    // A picture file that went may have left the current picture's index past the end.
+    if (!quick && firstShowDone_ && mainPicture_)
+        mainPicture_->ClampMainPictureIndex();
     if (!Widget()->isVisible() || Widget()->isMinimized()) {
         RedrawNeeded = true;
         return;
@@ -248,6 +255,7 @@ void TFrmImages::paintViews(const vcl::TRect& redraw, TRedrawKind kind, bool ski
     // complete repaint renews.
     if (!complete)
         return;
+    paintPictureFrame();
     PaintTopMenuBar();
     PaintBarsArea();
     DrawScanStatus();

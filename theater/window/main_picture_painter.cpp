@@ -4,6 +4,7 @@
 #include "covers/manager/main_picture.h"
 #include "covers/manager/pic_info.h"
 #include "covers/manager/pic_info_main_change.h"
+#include "covers/manager/picture_file_changes.h"
 #include "covers/pictures/item_pictures.h"
 #include "drawing/bitmap32.h"
 #include "drawing/bitmap_loading.h"
@@ -226,6 +227,8 @@ void TMainPicturePainter::DrawCaptionBar(bool toScreen)
     state.Mode = Mode();
     state.OverlayOn = OverlayOn();
     state.HasEntry = main_.GetMainRecord() != nullptr;
+    state.IsPlaylist = album && album->IsPlaylist();
+    state.MouseOverPicture = MouseOverPicture;
     state.PictureCount = main_.GetMainPictureCount();
     state.Current = std::max(0, main_.GetMainPictureIndex());
     state.Album = album;
@@ -235,20 +238,11 @@ void TMainPicturePainter::DrawCaptionBar(bool toScreen)
         = TElemEvent::From([this](TElem* elem, int x, int y) { captionClick(elem, x, y); });
     for (int i = 0; i < captionElems_->Count(); ++i)
         captionElems_->GetElem(i)->OnMouseDown = click;
-    // The region over the box: the picture caption shows while the mouse is there.
-    if (album && !box.isEmpty()) {
-        auto* region = new TElem(0, 0);
-        region->Rect = toVcl(box);
-        region->NoHighlight = true;
-        region->SetHoverEvents(TElemEvent::From([this](TElem*, int, int) { setMouseOverPicture(true); }),
-                               TElemEvent::From([this](TElem*, int, int) { setMouseOverPicture(false); }));
-        captionElems_->AddElem(region);
-    }
     if (toScreen && !bar.isEmpty())
         host_.PresentRect(bar);
 }
 
-void TMainPicturePainter::setMouseOverPicture(bool over)
+void TMainPicturePainter::SetMouseOverPicture(bool over)
 {
     if (over == MouseOverPicture)
         return;
@@ -292,8 +286,13 @@ void TMainPicturePainter::captionClick(TElem* elem, int, int)
         main_.StepMainPicture(int(elem->Param));
         host_.RepaintWith(kNewPicture);
         return;
-    case kDelete:
-        return;  // deleting picture files comes with the picture commands
+    case kDelete: {
+        // The file goes to the trash (or the store's "deleted" folder), so no question is asked.
+        TPictureFileChanges link(main_.Manager(), main_);
+        if (main_.DeleteMainPicture(&link))
+            host_.RepaintWith(kPictureDeleted);
+        return;
+    }
     default:
         if (value >= 0 && value != main_.GetMainPictureIndex()) {
             main_.SetMainPictureIndex(value);

@@ -77,8 +77,10 @@ public:
     // The picture caption under the mouse (lower-case file name, size and file size): set when
     // the window is made, and never cleared.
     bool ShowPictureInfo = true;
-    // The mouse is over the box: the region over it sets and clears it on enter and leave.
+    // The mouse is over the box: the box's element (the frame's) sets and clears it on enter and
+    // leave; a change repaints the caption.
     bool MouseOverPicture = false;
+    void SetMouseOverPicture(bool over);
     // "%s-%dx%d-%s": the picture file's lower-case name, its width and height and its file size;
     // empty for no file or one whose header does not read.
     static QString PictureCaption(const QString& file);
@@ -144,7 +146,6 @@ private:
     void paintFullScreenArrows();
     bool setPictureMode(int mode, bool repaint);
     void captionClick(TElem* elem, int x, int y);
-    void setMouseOverPicture(bool over);
 
     TMainPicturePainterHost& host_;
     TMainPicture& main_;

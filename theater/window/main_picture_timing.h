@@ -21,6 +21,8 @@ inline constexpr std::uint16_t kOverlayText = 0x80;
 inline constexpr std::uint16_t kCaption = 0x100;
 // The request comes with the artist text already loaded.
 inline constexpr std::uint16_t kKeepArtistText = 0x200;
+// A picture file went: a new picture, and a complete repaint for the covers.
+inline constexpr std::uint16_t kPictureDeleted = 0x2001;
 }  // namespace MainPicFlags
 
 // What a repaint of the main picture knows when it asks for a frame.

@@ -4,10 +4,12 @@
 #include "theater/window/quick_help_layout.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPolygon>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -25,8 +27,10 @@ QSize TQuickHelpOverlay::BubbleSize(const QStringList& lines, const QFont& font,
     const int lineHeight = QFontMetrics(font, device).boundingRect(kLineSample).height();
     int width = 0, height = 8;
     for (int i = 0; i < lines.size(); ++i) {
-        const QFontMetrics metrics(i == 0 && lines.size() > 1 ? bold : font, device);
-        width = std::max(width, metrics.horizontalAdvance(lines[i]));
+        // The exact advance rounded up: a rounded-down width would cut the widest line short
+        // with "..." when it is drawn.
+        const QFontMetricsF metrics(i == 0 && lines.size() > 1 ? bold : font, device);
+        width = std::max(width, int(std::ceil(metrics.horizontalAdvance(lines[i]))));
         height += lines[i].isEmpty() ? lineHeight / 2 : lineHeight;
     }
     return QSize(width + 2 * margin, height);
@@ -38,6 +42,7 @@ const QImage& TQuickHelpOverlay::Paint(const QImage& screen, const THelpInfos2& 
     QImage work(screen.size(), QImage::Format_ARGB32);
     work.fill(kKeyColor);
     Bubbles.clear();
+    BubbleLines.clear();
     for (const auto& [id, entry] : infos.Pages()) {
         if (!QuickHelpEntryShown(id, Page2))
             continue;
@@ -96,6 +101,7 @@ void TQuickHelpOverlay::drawBubble(QImage& work, const THelpInfo2& entry, const 
     bold.setBold(true);
     const int lineHeight = QFontMetrics(font, &work).boundingRect(kLineSample).height();
     painter.setPen(Qt::black);
+    QStringList& shownLines = BubbleLines.emplace_back();
     int y = bubble.top() + 4;
     for (int i = 0; i < entry.Lines.size(); ++i) {
         const QString& line = entry.Lines[i];
@@ -106,12 +112,16 @@ void TQuickHelpOverlay::drawBubble(QImage& work, const THelpInfo2& entry, const 
         const QFont& used = i == 0 && entry.Lines.size() > 1 ? bold : font;
         painter.setFont(used);
         const QFontMetrics metrics(used, &work);
-        const QString shown = metrics.elidedText(line, Qt::ElideRight, bubble.width() - 2 * margin);
-        const int x = entry.DisplayMode == kTextStyleCentred
-            ? bubble.left() + (bubble.width() - metrics.horizontalAdvance(shown)) / 2
-            : bubble.left() + margin;
-        painter.drawText(QRect(x, y, bubble.right() - x, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+        // Centred lines may use the whole bubble, the others the room right of the margin: only a
+        // bubble pushed against a smaller window cuts a line.
+        const bool centred = entry.DisplayMode == kTextStyleCentred;
+        const QString shown
+            = metrics.elidedText(line, Qt::ElideRight, centred ? bubble.width() : bubble.width() - margin);
+        const int x = centred ? bubble.left() + (bubble.width() - metrics.horizontalAdvance(shown)) / 2
+                              : bubble.left() + margin;
+        painter.drawText(QRect(x, y, bubble.right() + 1 - x, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          shown);
+        shownLines.append(shown);
         y += lineHeight;
     }
 }

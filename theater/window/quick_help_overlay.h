@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <QStringList>
 
 #include <vector>
 
@@ -33,8 +34,10 @@ public:
     // blended over the screen (dimmed by the caller) into HelpOverlay, which is answered.
     const QImage& Paint(const QImage& screen, const THelpInfos2& infos, const TElems& elems,
                         const QFont& font, int margin);
-    // The bubbles drawn last, each in client coordinates (for tests).
+    // The bubbles drawn last, each in client coordinates, and the text lines each shows (empty
+    // lines left out), as drawn (for tests).
     std::vector<QRect> Bubbles;
+    std::vector<QStringList> BubbleLines;
 
     // The bubble's size for the lines in the font: the widest line + 2 x margin wide, the lines'
     // heights (an empty line half) + 8 high; measured for the device drawn on (null: the screen).

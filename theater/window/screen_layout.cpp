@@ -100,6 +100,8 @@ TTheaterLayout ComputeTheaterLayout(const TLayoutInput& in)
     const bool altApplies = in.AltImageRect && in.AltImageRect->Width() > 50 && in.AltImageRect->Height() > 50
         && in.MaximizedOrFullscreen && bothLists;
     l.MainImageRect = altApplies ? *in.AltImageRect : l.TargetImageRect;
+    l.MaximizedOrFullscreen = in.MaximizedOrFullscreen;
+    l.BothLists = bothLists;
 
     const vcl::TRect& box = l.MainImageRect;
     l.PlayBarRect

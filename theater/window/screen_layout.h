@@ -65,6 +65,10 @@ struct TTheaterLayout {
     vcl::TRect MainImageRect;  // the target, or the user's own box where it applies
     vcl::TRect PlayBarRect;
     vcl::TRect LeftListRect, RightListRect;
+    // What decides whether the user's own box may apply: the window maximised or in real full
+    // screen, and both song lists shown.
+    bool MaximizedOrFullscreen = false;
+    bool BothLists = false;
 };
 
 TTheaterLayout ComputeTheaterLayout(const TLayoutInput& input);

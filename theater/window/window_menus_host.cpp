@@ -48,9 +48,6 @@ constexpr std::array<const char*, 10> kOptionsPages
     = {"tabGUI",       "tabKeys",    "tabAlbumArt",    "tabLyrics",     "tabOptAlbumBrowser",
        "tabOptCharts", "tabSoundFX", "tabOptInternet", "tabImageCache", "tabNamingConventions"};
 
-// The repaint after a picture file went: a new picture, and the covers again.
-constexpr int kPictureDeletedFlags = 0x2001;
-
 }  // namespace
 
 TWindowMenuHost::TWindowMenuHost(TTheaterWindow& window, TWindowCommon& common, TTheaterViewServices& views,
@@ -216,7 +213,7 @@ void TWindowMenuHost::PictureCommand(TPictureMenuCommand command)
         break;
     case TPictureMenuCommand::Delete:
         if (mainPicture_->DeleteMainPicture(&link))
-            views_.RedrawScreen(kPictureDeletedFlags, nullptr);
+            views_.RedrawScreen(MainPicFlags::kPictureDeleted, nullptr);
         return;
     case TPictureMenuCommand::Edit:
         // Linux has no "edit" verb: the desktop's handler of the file opens it.
@@ -256,7 +253,8 @@ int TWindowMenuHost::ScreenWidth() const
 
 QRect TWindowMenuHost::AltImageRect() const
 {
-    return layout_.MainImageRect.ToQRect();
+    // Without a box of the user's own the box is where the layout put it.
+    return settings_.Layout.UseCustomMainRect ? settings_.Layout.CustomRect : layout_.MainImageRect.ToQRect();
 }
 
 QRect TWindowMenuHost::TargetImageRect() const
@@ -266,7 +264,7 @@ QRect TWindowMenuHost::TargetImageRect() const
 
 void TWindowMenuHost::SetAltImageRect(const QRect& box)
 {
-    layout_.MainImageRect = vcl::TRect::FromQRect(box);
+    settings_.Layout.CustomRect = box;
 }
 
 void TWindowMenuHost::ExitFullscreenPic()

@@ -10,6 +10,7 @@
 #include "drawing/elem.h"
 #include "drawing/elems.h"
 #include "foundation/threads/list_thread.h"
+#include "library/model/album.h"
 #include "library/model/song.h"
 #include "platform/vcl/bitmap.h"
 #include "platform/vcl/surface.h"
@@ -21,6 +22,7 @@
 #include "theater/window/playback_commands.h"
 #include "theater/window/quick_help_overlay.h"
 #include "theater/window/screen_layout.h"
+#include "theater/window/theater_settings.h"
 #include "theater/window/theater_window.h"
 #include "theater/window/window_common.h"
 
@@ -193,6 +195,58 @@ bool TPictureAdapter::EnginePlaying() const
 vcl::TColor TPictureAdapter::FullScreenArrowColor() const
 {
     return DarkenColorForced(views_.ColorScheme().clrAlbumBrowserScrollControls.Color, 25);
+}
+
+// ---- the frame and its handles -----------------------------------------------------------------
+
+const TTheaterLayout& TPictureAdapter::Layout() const
+{
+    return window_.Layout();
+}
+
+int TPictureAdapter::ClientWidth() const
+{
+    return window_.Form().ClientWidth();
+}
+
+bool TPictureAdapter::OrdinaryAlbumLatest()
+{
+    const TAlbum* album = LatestAlbum();
+    return album && !album->IsPlaylist();
+}
+
+QRect TPictureAdapter::AltImageRect() const
+{
+    return window_.Settings().Layout.CustomRect;
+}
+
+bool TPictureAdapter::AltImageRectSet() const
+{
+    return window_.Settings().Layout.UseCustomMainRect;
+}
+
+void TPictureAdapter::SetAltImageRect(const QRect& box, bool set)
+{
+    TTheaterSettings::ScreenLayout& layout = window_.Settings().Layout;
+    layout.CustomRect = box;
+    layout.UseCustomMainRect = set;
+}
+
+void TPictureAdapter::CalcLayout()
+{
+    window_.CalcLayoutSliding(0);
+}
+
+void TPictureAdapter::MainPictureClick(TElem* elem, int x, int y)
+{
+    if (mainPainter_)
+        mainPainter_->MainPictureClick(elem, x, y);
+}
+
+void TPictureAdapter::SetMouseOverPicture(bool over)
+{
+    if (mainPainter_)
+        mainPainter_->SetMouseOverPicture(over);
 }
 
 // ---- the lyrics search -------------------------------------------------------------------------

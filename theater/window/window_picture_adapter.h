@@ -1,8 +1,9 @@
 #pragma once
 
 // TPictureAdapter: the window's side of the main picture's fade worker and box
-// (TMainPictureBoxHost), of its painter (TMainPicturePainterHost) and of the lyrics search
-// (TLyricsSearchHost). It answers from the engine, the painter, the quick help, the window's
+// (TMainPictureBoxHost), of its painter (TMainPicturePainterHost), of its frame and handles
+// (TMainPictureFrameHost; the user's own box is kept in the settings of the screen size) and of
+// the lyrics search (TLyricsSearchHost). It answers from the engine, the painter, the quick help, the window's
 // off-screen picture, layout and colours; the latest song and whether a song plays come from the
 // playback's and the command protocol's hosts, whose calls they are. It touches only the
 // references below. The worker's questions (Closing, FullScreenActive, PostFrame, FramesColor,
@@ -10,6 +11,7 @@
 
 #include "theater/window/lyrics_search.h"
 #include "theater/window/main_picture_box.h"
+#include "theater/window/main_picture_frame.h"
 #include "theater/window/main_picture_painter.h"
 #include "theater/window/window_part.h"
 
@@ -23,6 +25,7 @@ class TWindowCommon;
 
 class TPictureAdapter final : public TMainPictureBoxHost,
                               public TMainPicturePainterHost,
+                              public TMainPictureFrameHost,
                               public TLyricsSearchHost {
 public:
     TPictureAdapter(TTheaterWindow& window, TWindowCommon& common, TTheaterViewServices& views,
@@ -65,6 +68,17 @@ public:
     TCaptionBarColors CaptionColors() const override;
     bool EnginePlaying() const override;
     vcl::TColor FullScreenArrowColor() const override;
+
+    // TMainPictureFrameHost; RepaintWith is the painter's above.
+    const TTheaterLayout& Layout() const override;
+    int ClientWidth() const override;
+    bool OrdinaryAlbumLatest() override;
+    QRect AltImageRect() const override;
+    bool AltImageRectSet() const override;
+    void SetAltImageRect(const QRect& box, bool set) override;
+    void CalcLayout() override;
+    void MainPictureClick(TElem* elem, int x, int y) override;
+    void SetMouseOverPicture(bool over) override;
 
     // TLyricsSearchHost.
     void PostResult(std::unique_ptr<TLyricsRequest> request) override;

@@ -1,6 +1,6 @@
 #include "covers/manager/album_bitmaps_link.h"
-#include "covers/store/full_image_manager.h"
 #include "covers/manager/main_picture.h"
+#include "covers/store/full_image_manager.h"
 #include "drawing/elem.h"
 #include "foundation/files/wide_paths.h"
 #include "library/model/album_texts.h"
@@ -61,6 +61,29 @@ INSTANTIATE_TEST_SUITE_P(Steps, MainPictureStepping,
                          testing::Values(StepCase {3, 0, 1, 1}, StepCase {3, 2, 1, 0}, StepCase {3, 0, -1, 2},
                                          StepCase {3, 1, -1, 0}, StepCase {1, 0, 1, 0}, StepCase {3, 1, 5, 0},
                                          StepCase {3, 1, -5, 2}));
+
+// The stored index past the end (a picture file went) becomes the last picture; one inside
+// the list stays, and without pictures nothing changes.
+TEST_F(MainPictureTest, ClampingTakesAStoredIndexPastTheEndBackToTheLastPicture)
+{
+    TPicInfo* record = withPictures(&album_, pkAlbum, {});
+    main_->AlbumRecord = record;
+    record->Index = 0;
+    main_->ClampMainPictureIndex();
+    EXPECT_EQ(record->Index, 0) << "no pictures: no last one to go to";
+
+    record = withPictures(&album_, pkAlbum, numbered("c", 3));
+    struct Case {
+        int index;
+        int expected;
+    };
+    for (const Case c : {Case {3, 2}, Case {7, 2}, Case {1, 1}, Case {0, 0}}) {
+        SCOPED_TRACE(testing::Message() << "index " << c.index);
+        record->Index = c.index;
+        main_->ClampMainPictureIndex();
+        EXPECT_EQ(record->Index, c.expected);
+    }
+}
 
 TEST_F(MainPictureTest, SteppingWithoutAPictureDoesNothing)
 {

@@ -76,4 +76,33 @@ TEST_F(QuickHelpOverlay, BubblesAreBlendedAt192OverTheScreenAndTheRestIsTheScree
     EXPECT_EQ(qBlue(inside), mixed(qBlue(kScreen)));
 }
 
+// A bubble is as wide as its widest line: each line shows whole, in either text style and
+// whatever the font, never cut short with "...".
+TEST_F(QuickHelpOverlay, EveryLineOfABubbleShowsWhole)
+{
+    const QString file = zv::test::TempEnv::root() + QStringLiteral("/help2-whole.txt");
+    zv::test::writeAll(file,
+                       "[980]\n0;0;1\nFilter bars\nClick a filter to show only the albums it matches,\n"
+                       "\nthe plus sign adds it to the filters already on.\nRight-click for more.\n"
+                       "[470]\n0;0;7\nPlaylist history\nThe albums played last, newest at the top; "
+                       "click one to play it again.\n");
+    ASSERT_TRUE(infos.LoadFromFile(file));
+    elems.AddPassiveElem(vcl::Rect(250, 200, 390, 220), 470);
+    for (const int style : {2, 0})
+        for (const int points : {7, 8, 9, 10, 11, 12, 13}) {
+            SCOPED_TRACE(testing::Message() << "style " << style << ", " << points << " points");
+            for (const auto& [id, entry] : infos.Pages())
+                entry->DisplayMode = std::uint8_t(style);
+            font.setPointSize(points);
+            overlay.Paint(screen, infos, elems, font, 6);
+            ASSERT_EQ(overlay.BubbleLines.size(), 2u);
+            for (std::size_t i = 0; i < overlay.BubbleLines.size(); ++i) {
+                QStringList expected = infos.Pages().at(i == 0 ? 470 : 980)->Lines;
+                expected.removeAll(QString());
+                EXPECT_EQ(overlay.BubbleLines[i].join(QLatin1Char('|')).toStdString(),
+                          expected.join(QLatin1Char('|')).toStdString());
+            }
+        }
+}
+
 }  // namespace
