@@ -232,6 +232,7 @@ void TFrmImages::FormCreate()
     createViews();
     createMouseAndSizing();
     createOptionsPages();
+    connectBrowserOptions();
     createOptionExtras();
 
     tmDelayShow = new vcl::TTimer(this);

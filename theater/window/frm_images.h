@@ -1068,6 +1068,19 @@ private:
     void OnHoverPreviewMove(TElem* Sender, int X, int Y);
     void OnHoverPreviewLeave(TElem* Sender, int X, int Y);
 
+    // ---- the browser's selection event and the GUI sheet (frm_images_browser_options.cpp) -----
+public:
+    // The album-selection mode (browser_selection.h) follows the browser's selection, and the
+    // screen is redrawn unless mode 3 keeps albums selected.
+    void BrowserSelectionChanged();
+    int SelectionMode() const { return selectionMode_; }
+
+private:
+    void connectBrowserOptions();
+    // The "GUI" sheet came on screen: the main picture's largest magnification is applied again.
+    void tabGUIShow();
+    int selectionMode_ = 0;
+
     // ---- the lyrics search of a newly played album (frm_images_auto_search.cpp) --------------
 private:
     // Each repaint after the first show: when the engine's latest album is another than at the
