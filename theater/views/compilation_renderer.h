@@ -363,6 +363,20 @@ public:
     void SongListFocusEnter(TElem* Element, int X, int Y);
     void SongListFocusLeave(TElem* Element, int X, int Y);
 
+    // --- the window's album hover preview (compilation_renderer_hover.cpp) -----------------------
+    // The window's hover tracker rested on a browser cover (Element, Value its album) or moved
+    // on to another: with RolloverPreview the active tab's entries that hold the album come
+    // first, and an artist panel shows the album in its artist group over its own list (nothing
+    // when that shows already). While the preview lasts, each paint has the tracker watch the
+    // panel and its tabs under the cover's Value and Param, so that the mouse moving onto them
+    // is a move within the cover and the preview stays. HoverEnter is HoverMove.
+    void HoverEnter(TElem* Element);
+    void HoverMove(TElem* Element);
+    // Ends what the preview opened; nothing without one.
+    void HoverLeave(TElem* Element);
+    // "Preview playlists containing the current album": copied from the browser by the window.
+    bool RolloverPreview = true;
+
     // --- the rename box (compilation_renderer_rename.cpp) ----------------------------------------
     // Opens the window's name box over the playlist's name (unless the press turns into a drag
     // of the songs), with the file's base name; a click beside it ends the rename.
@@ -582,6 +596,11 @@ private:
     // Playlists the panel made for itself (not in a tab); freed with it.
     std::vector<std::unique_ptr<TCompilation>> ownPlaylists_;
     bool handlingChange_ = false;
+    // The album the hover preview shows (not owned) and the cover's Value and Param it came
+    // with; the album is forgotten when the library loses it.
+    TAlbum* hoverPreviewAlbum_ = nullptr;
+    std::unique_ptr<TElem> hoverPreviewElem_;
+    void registerHoverPreviewRegion(const vcl::TRect& body);
     // Elements are made during this paint.
     bool registering_ = false;
 

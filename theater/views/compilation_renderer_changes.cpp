@@ -146,6 +146,8 @@ void TCompilationRenderer::AlbumDeleted(TAlbum* A)
 {
     if (!A)
         return;
+    if (A == hoverPreviewAlbum_)
+        hoverPreviewAlbum_ = nullptr;
     if (PrimaryInfo->Compilation)
         PrimaryInfo->RemoveAlbum(A);
     for (auto& tab : Histories)

@@ -230,6 +230,8 @@ void TCompilationRenderer::Paint(vcl::TBitmap& Bitmap, bool Full, const vcl::TRe
         }
     }
     LastPaintedRect = PaintedRect;
+    if (registering_)
+        registerHoverPreviewRegion(PaintedRect);
     if (DropShadow && !PaintedRect.IsEmpty())
         DrawBoxShadow(Bitmap, PaintedRect, services_.ColorScheme().clrMain.Color, true, true, true, true,
                       kDropShadowWidth);

@@ -131,8 +131,8 @@ void TAlbumBrowserPage::ShowBrowserOptions()
     cbABHideShortAlbums->SetChecked(browser_.HideShortAlbums);
     spABHideShortAlbumsMinutes->SetValue(browser_.ShortAlbumMinLength / 60);
     cbABPreviewTracksOnCover->SetChecked(browser_.PreviewTracksOnCover);
-    cbABRolloverAlbumPreview->SetChecked(browser_.InstantAlbumPreview);
-    cbABRolloverAlbumPreview1->SetChecked(browser_.InstantAlbumPreview2);
+    cbABRolloverAlbumPreview->SetChecked(browser_.InstantAlbumPreview2);
+    cbABRolloverAlbumPreview1->SetChecked(browser_.InstantAlbumPreview);
     cbABScrollingOneWay->SetChecked(browser_.OneWayScrollButtons);
     cbABScrollingShowPageButtons->SetChecked(browser_.PageScrollButtons);
     cbABViewTracksResizeImage->SetChecked(browser_.SmallerImagesIfNeeded);
@@ -163,8 +163,10 @@ void TAlbumBrowserPage::copyToBrowser()
     browser_.SetAlbumInfoBold(cbABLabelAlbumInfoBold->Checked());
     browser_.SetShowExtraInfo(cbABLabelShowExtraInfo->Checked());
     browser_.PreviewTracksOnCover = cbABPreviewTracksOnCover->Checked();
-    browser_.InstantAlbumPreview = cbABRolloverAlbumPreview->Checked();
-    browser_.InstantAlbumPreview2 = cbABRolloverAlbumPreview1->Checked();
+    // The playlists' preview is stored as "InstantAlbumPreview2", the artist playlist's as
+    // "InstantAlbumPreview".
+    browser_.InstantAlbumPreview2 = cbABRolloverAlbumPreview->Checked();
+    browser_.InstantAlbumPreview = cbABRolloverAlbumPreview1->Checked();
     browser_.OneWayScrollButtons = cbABScrollingOneWay->Checked();
     browser_.PageScrollButtons = cbABScrollingShowPageButtons->Checked();
     browser_.HideShortAlbums = cbABHideShortAlbums->Checked();

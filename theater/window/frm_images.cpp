@@ -233,6 +233,7 @@ void TFrmImages::FormCreate()
     createViews();
     createMouseAndSizing();
     createOptionsPages();
+    connectBrowserOptions();
     createOptionExtras();
 
     tmDelayShow = new vcl::TTimer(this);

@@ -1061,6 +1061,33 @@ private:
     // its handler.
     vcl::TTimer* albumInfoTimer_ = nullptr;
 
+    // ---- the album hover preview (frm_images_hover_preview.cpp) -------------------------------
+private:
+    // The theater's hover tracker (gHoverTracker) with the three handlers below; freed before
+    // the views it reports to.
+    void createHoverPreview();
+    void freeHoverPreview();
+    // With either instant-preview option on, the album of the cover the mouse rests on (enter)
+    // or moves on to (move) shows in the playlist panel (its playlists, with the first option)
+    // and the artist panel (with the second), under the view-switch guard, and the window
+    // repaints. Leave ends both panels' previews. Move does nothing while closing.
+    void OnHoverPreviewEnter(TElem* Sender, int X, int Y);
+    void OnHoverPreviewMove(TElem* Sender, int X, int Y);
+    void OnHoverPreviewLeave(TElem* Sender, int X, int Y);
+
+    // ---- the browser's selection event and the GUI sheet (frm_images_browser_options.cpp) -----
+public:
+    // The album-selection mode (browser_selection.h) follows the browser's selection, and the
+    // screen is redrawn unless mode 3 keeps albums selected.
+    void BrowserSelectionChanged();
+    int SelectionMode() const { return selectionMode_; }
+
+private:
+    void connectBrowserOptions();
+    // The "GUI" sheet came on screen: the main picture's largest magnification is applied again.
+    void tabGUIShow();
+    int selectionMode_ = 0;
+
     // ---- the lyrics search of a newly played album (frm_images_auto_search.cpp) --------------
 private:
     // Each repaint after the first show: when the engine's latest album is another than at the

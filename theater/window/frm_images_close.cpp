@@ -202,6 +202,7 @@ void TFrmImages::FormDestroy()
     protocol_.reset();
     timers_.reset();
     miniSnapshot_.reset();
+    freeHoverPreview();
     mouse_.reset();
     hover_.reset();
     browserMouse_.reset();

@@ -28,6 +28,7 @@ void TFrmImages::createMouseAndSizing()
     browserMouse_ = std::make_unique<TBrowserMouse>(nullptr, *mouseAdapter_);
     windowSizing_ = std::make_unique<TWindowSizing>(nullptr, *sizingAdapter_);
     new TWindowInput(*vcl::TForm::Surface(), *mouse_);  // owned by the surface
+    createHoverPreview();
 }
 
 // The maxi window keeps to its limits on the screen it is on; the mini player has none.

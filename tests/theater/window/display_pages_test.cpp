@@ -144,8 +144,12 @@ TEST_F(AlbumBrowserPageTest, TheControlsStartFromTheBrowserAndEveryBoxReachesIt)
     EXPECT_TRUE(browser.Mirror);
     page.cbABLabelArtistBold->Box()->click();
     EXPECT_TRUE(browser.ArtistInfoBold);
+    // The playlists' box stores "InstantAlbumPreview2", the artist playlist's "InstantAlbumPreview".
     page.cbABRolloverAlbumPreview->Box()->click();
-    EXPECT_EQ(browser.InstantAlbumPreview, page.cbABRolloverAlbumPreview->Checked());
+    EXPECT_FALSE(browser.InstantAlbumPreview2);
+    EXPECT_TRUE(browser.InstantAlbumPreview);
+    page.cbABRolloverAlbumPreview1->Box()->click();
+    EXPECT_FALSE(browser.InstantAlbumPreview);
 
     page.cbABHideShortAlbums->Box()->click();
     page.spABHideShortAlbumsMinutes->SetValue(7);

@@ -1,0 +1,10 @@
+#include "theater/window/browser_selection.h"
+
+TBrowserSelectionStep BrowserSelectionStep(int Mode, bool AnySelected)
+{
+    if (!AnySelected)
+        return {0, true};
+    if (Mode == 0)
+        return {1, true};
+    return {Mode, Mode != 3};
+}
