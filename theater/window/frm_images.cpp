@@ -66,6 +66,7 @@
 #include "theater/window/scrobsub_notifier.h"
 #include "theater/window/web_sites_page.h"
 #include "theater/window/window_album_art_adapter.h"
+#include "theater/window/window_animation_page_host.h"
 #include "theater/window/window_auto_full_image_host.h"
 #include "theater/window/window_bars_adapter.h"
 #include "theater/window/window_caches_adapter.h"
@@ -233,6 +234,7 @@ void TFrmImages::FormCreate()
     createMouseAndSizing();
     createOptionsPages();
     createOptionExtras();
+    createAnimationPage();
 
     tmDelayShow = new vcl::TTimer(this);
     tmDelayShow->SetEnabled(false);

@@ -65,6 +65,7 @@ public:
     TCaptionBarColors CaptionColors() const override;
     bool EnginePlaying() const override;
     vcl::TColor FullScreenArrowColor() const override;
+    int CrossfadeOfLatestSong() const override;
 
     // TLyricsSearchHost.
     void PostResult(std::unique_ptr<TLyricsRequest> request) override;
