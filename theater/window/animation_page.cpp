@@ -5,6 +5,8 @@
 #include "theater/window/options_page_controls.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 using vcl::Bounds;
 
@@ -110,41 +112,52 @@ void TAnimationPage::ShowSettings()
     loading_ = false;
 }
 
+// What a control's change does, run only for the user's changes: while the page shows the
+// settings a spin edit may round a stored value (an interval of 90 s shows as one minute) and
+// the list has no item for the two largest enlargements, and neither may overwrite the stored
+// value.
+vcl::TNotifyEvent TAnimationPage::byUser(std::function<void()> change)
+{
+    return [this, change = std::move(change)](vcl::TComponent*) {
+        if (!loading_)
+            change();
+    };
+}
+
 void TAnimationPage::wire()
 {
     auto& anim = settings_.AlbumAnim;
-    cbMaxImageMag->OnChange = [this](vcl::TComponent*) { cbMaxImageMagChange(); };
+    cbMaxImageMag->OnChange = byUser([this] { cbMaxImageMagChange(); });
     cbMainImageAutoMaximize->OnClick
-        = [this, &anim](vcl::TComponent*) { anim.AutoMaximize = cbMainImageAutoMaximize->Checked(); };
-    eMainImageMaximizeTimeout->OnChange = [this, &anim](vcl::TComponent*) {
+        = byUser([this, &anim] { anim.AutoMaximize = cbMainImageAutoMaximize->Checked(); });
+    eMainImageMaximizeTimeout->OnChange = byUser([this, &anim] {
         if (host_.Closing())
             return;
         anim.AutoMaximizeInterval = eMainImageMaximizeTimeout->Value() * kMinuteMs;
         if (acts())
             host_.AutoMaximizeTimeoutChanged(eMainImageMaximizeTimeout->Value());
-    };
-    eFadeMainImageDuration->OnChange = [this, &anim](vcl::TComponent*) {
+    });
+    eFadeMainImageDuration->OnChange = byUser([this, &anim] {
         anim.FadeMainImageDuration = eFadeMainImageDuration->Value();
         if (acts())
             host_.MainPictureFadeChanged();
-    };
-    cbLinkFadeOverToCrossover->OnClick = [this, &anim](vcl::TComponent*) {
+    });
+    cbLinkFadeOverToCrossover->OnClick = byUser([this, &anim] {
         anim.LinkAlbumArtFadeOverToVolumeCrossover = cbLinkFadeOverToCrossover->Checked();
         if (acts())
             host_.MainPictureFadeChanged();
-    };
+    });
     for (vcl::TCheckBox* animation : {cbExitAnimation, cbStartupAnimation, cbFadeMainImage})
-        animation->OnClick = [this](vcl::TComponent*) { cbExitAnimationClick(); };
+        animation->OnClick = byUser([this] { cbExitAnimationClick(); });
     eExitAnimDuration->OnChange
-        = [this, &anim](vcl::TComponent*) { anim.ExitAnimDuration = eExitAnimDuration->Value(); };
+        = byUser([this, &anim] { anim.ExitAnimDuration = eExitAnimDuration->Value(); });
     spStartupAnimDuration->OnChange
-        = [this, &anim](vcl::TComponent*) { anim.StartupAnimDuration = spStartupAnimDuration->Value(); };
-    eAlbumsAutoScrollDelay->OnChange = [this](vcl::TComponent*) { eAlbumsAutoScrollDelayChange(); };
-    cbGUIFading->OnClick = [this](vcl::TComponent*) { cbGUIFadingClick(); };
-    eFadeTimeOut->OnChange = [this](vcl::TComponent*) { settings_.Fading.Timeout = eFadeTimeOut->Value(); };
-    eFadePercentage->OnChange
-        = [this](vcl::TComponent*) { settings_.Fading.Percentage = eFadePercentage->Value(); };
-    eFadeSpeed->OnChange = [this](vcl::TComponent*) { settings_.Fading.Speed = eFadeSpeed->Value(); };
+        = byUser([this, &anim] { anim.StartupAnimDuration = spStartupAnimDuration->Value(); });
+    eAlbumsAutoScrollDelay->OnChange = byUser([this] { eAlbumsAutoScrollDelayChange(); });
+    cbGUIFading->OnClick = byUser([this] { cbGUIFadingClick(); });
+    eFadeTimeOut->OnChange = byUser([this] { settings_.Fading.Timeout = eFadeTimeOut->Value(); });
+    eFadePercentage->OnChange = byUser([this] { settings_.Fading.Percentage = eFadePercentage->Value(); });
+    eFadeSpeed->OnChange = byUser([this] { settings_.Fading.Speed = eFadeSpeed->Value(); });
 }
 
 bool TAnimationPage::acts() const

@@ -7,7 +7,10 @@
 // control shows its value of the settings record and writes it back when changed; the host
 // makes the window act on it. Changes arrive only after the window's first show. Window thread.
 
+#include "platform/vcl/component.h"
 #include "theater/window/theater_settings.h"
+
+#include <functional>
 
 namespace vcl {
 class TCheckBox;
@@ -68,6 +71,7 @@ private:
     void makeMainImageGroup(vcl::TWinControl* parent);
     void makeAnimationGroup(vcl::TWinControl* parent);
     void wire();
+    vcl::TNotifyEvent byUser(std::function<void()> change);
     // Runs a change's work only when the user made it (not while the page fills itself, not
     // before the first show, not while the window closes).
     bool acts() const;

@@ -201,4 +201,22 @@ TEST_F(FrmImagesAnimationOptionsTest, TheCloseStoresThePagesValuesAndTheNextWind
     EXPECT_FALSE(window->MainPicturePainter()->LinkToCrossfade);
 }
 
+// Stored values the controls cannot show keep their values when the page shows them: the two
+// largest enlargements have no list item, and a quiet while of 90 s shows as one minute.
+TEST_F(FrmImagesAnimationOptionsTest, StoredValuesTheControlsCannotShowSurviveThePage)
+{
+    window.reset();
+    gSettings->WriteSectionInteger(QStringLiteral("Images"), QStringLiteral("MaxImageMag"), 11);
+    gSettings->WriteSectionInteger(QStringLiteral("AlbumAnim"), QStringLiteral("AutoMaximizeInterval"),
+                                   90000);
+    open();
+    EXPECT_EQ(page().cbMaxImageMag->ItemIndex(), -1);
+    EXPECT_EQ(page().lblImageMagExplanation->Caption(), QStringLiteral("e.g.: 300x300 --> 1800x1800"));
+    EXPECT_EQ(settings().Images.MaxImageMag, 11);
+    EXPECT_EQ(window->MainPictureBox()->Shared().MaxMagnification.load(), 6.0);
+    EXPECT_EQ(page().eMainImageMaximizeTimeout->Value(), 1);
+    EXPECT_EQ(settings().AlbumAnim.AutoMaximizeInterval, 90000);
+    EXPECT_EQ(window->AutoFullImage()->tmAutoFullImage->Interval(), 90000);
+}
+
 }  // namespace animation_options_test
