@@ -1,6 +1,7 @@
 #include "tests/support/library_host.h"
 
 #include "foundation/process/environment.h"
+#include "foundation/system/settings_store.h"
 #include "foundation/threads/list_thread.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
@@ -30,7 +31,12 @@ void markCacheModified()
 
 bool InitTheaterEnvironment()
 {
-    return InitEnvironment(false, {QCoreApplication::applicationFilePath(), QStringLiteral("/Theater")});
+    if (!InitEnvironment(false, {QCoreApplication::applicationFilePath(), QStringLiteral("/Theater")}))
+        return false;
+    // Every window a test closes would otherwise fade out for 800 ms of the real clock; the
+    // tests of that fade switch it on for themselves.
+    gSettings->WriteSectionBool(QStringLiteral("AlbumAnim"), QStringLiteral("ExitAnim"), false);
+    return true;
 }
 
 void ForgetSavedBrowsing()

@@ -16,8 +16,8 @@ class TScanResultMerge;
 namespace zv::test {
 
 // The theater's environment (folders, settings, log, language) for the current HOME and XDG
-// folders (TempEnv points them), as the theater window's start sets it up. False when a
-// theater already runs there.
+// folders (TempEnv points them), as the theater window's start sets it up, with the exit
+// animation off. False when a theater already runs there.
 bool InitTheaterEnvironment();
 // Removes the browsing a closed theater window saved (its navigation history and filter sets),
 // which the next window restores: a test's window starts with the whole library shown.

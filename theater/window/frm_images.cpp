@@ -67,6 +67,7 @@
 #include "theater/window/scrobsub_notifier.h"
 #include "theater/window/web_sites_page.h"
 #include "theater/window/window_album_art_adapter.h"
+#include "theater/window/window_animation_page_host.h"
 #include "theater/window/window_auto_full_image_host.h"
 #include "theater/window/window_bars_adapter.h"
 #include "theater/window/window_caches_adapter.h"
@@ -235,6 +236,7 @@ void TFrmImages::FormCreate()
     createOptionsPages();
     connectBrowserOptions();
     createOptionExtras();
+    createAnimationPage();
 
     tmDelayShow = new vcl::TTimer(this);
     tmDelayShow->SetEnabled(false);

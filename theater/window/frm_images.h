@@ -52,6 +52,8 @@ class TAlbumListUpkeep;
 class TAlbumWorkers;
 class TAlbumListIterator;
 class TAudioManager;
+class TAnimationPage;
+class TAnimationPageWindowHost;
 class TAutoFullImage;
 class TAutoFullImageWindowHost;
 class TBackgroundTimers;
@@ -1117,4 +1119,22 @@ private:
     void tmStoreWindowSizeTimer();
     // A repaint once the first show is done and while the program is not closing.
     void ElemsChanged();
+
+    // ---- the window's animations and their options (frm_images_anim.cpp) ----------------------
+public:
+    // The animation options on the "GUI" sheet of the options panel (theater only).
+    TAnimationPage* AnimationPage() const { return animationPage_.get(); }
+    // tmImagesAutoScroll's part, whose pace the page sets.
+    TBrowserMouse* BrowserMouse() const { return browserMouse_.get(); }
+
+private:
+    // In the closing sequence, before the closing services: visible in the normal state with
+    // "ExitAnim" on, the current deck fades out over 800 ms while the window's opacity falls
+    // over the duration.
+    void exitAnimation();
+    void createAnimationPage();
+    // The first show's settings: the page shows them, the painter and the auto-scroll take them.
+    void showAnimationSettings();
+    std::unique_ptr<TAnimationPageWindowHost> animationPageHost_;
+    std::unique_ptr<TAnimationPage> animationPage_;
 };

@@ -146,12 +146,16 @@ void TFrmImages::FormClose()
             LogLine(QStringLiteral("Exiting Album Bitmap Threads"));
             bitmaps_->StopThreads();
         });
+        RunClosingStep(QStringLiteral("exit animation"), [this] { exitAnimation(); });
         closeServiceParts();
         RunClosingStep(QStringLiteral("mini player"), [] {
             LogLine(QStringLiteral("Closing Mini-Player"));
             win::PostMessage(win::HWND_BROADCAST, gWmMessage, kCloseMiniPlayerCode, 0);
         });
-    } else if (settings_.MiniPlayer.ExitTheaterOnClose) {
+    } else {
+        RunClosingStep(QStringLiteral("exit animation"), [this] { exitAnimation(); });
+    }
+    if (miniPlayer_ && settings_.MiniPlayer.ExitTheaterOnClose) {
         RunClosingStep(QStringLiteral("theater"), [] {
             LogLine(QStringLiteral("Closing Theater"));
             win::PostMessage(win::HWND_BROADCAST, gWmMessage, kCloseTheaterCode, 0);

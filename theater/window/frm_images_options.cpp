@@ -7,6 +7,7 @@
 #include "theater/window/frm_images.h"
 #include "theater/window/lyrics_page.h"
 #include "theater/window/lyrics_search.h"
+#include "theater/window/main_picture_box.h"
 #include "theater/window/main_picture_painter.h"
 #include "theater/window/options_panel.h"
 #include "theater/window/window_lyrics_page_host.h"
@@ -145,6 +146,8 @@ void TFrmImages::ApplyLyricsSettings()
     overlay.CenterText = lyrics.CenterText;
     overlay.ArtistTextColor = colors_.clrArtistAlbumInfo.Font.Color;
     mainPainter_->SetOverlaySettings(overlay);
+    if (mainBox_)
+        mainBox_->Shared().BrightnessAdjust = lyrics.LyricsRenderBrightnessAdjust;
     TLyricsOptions options;
     options.SearchFiles = lyrics.SearchMusicFiles;
     options.SearchWeb = lyrics.SearchInternet;

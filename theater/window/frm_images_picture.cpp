@@ -36,7 +36,7 @@ void TFrmImages::applyMainPictureSettings()
     const auto& lyrics = settings_.Lyrics;
     painter.ShowLyrics = lyrics.DisplayLyrics;
     painter.ShowArtistInfo = lyrics.DisplayInfos;
-    painter.FadeDurationMs = settings_.AlbumAnim.FadeMainImageDuration;
+    showAnimationSettings();
     ApplyLyricsSettings();
     applyAutoFullImageSettings();
 }

@@ -1,5 +1,6 @@
 #include "theater/window/main_picture_box.h"
 
+#include "drawing/bitmap_sizes.h"
 #include "drawing/blending.h"
 #include "drawing/colors.h"
 #include "drawing/crop_resize.h"
@@ -19,6 +20,11 @@
 using namespace MainPicFlags;
 
 namespace {
+
+int meanBrightness(const TBitmap32& picture)
+{
+    return ColorBrightness(WindowFromColor32(AverageColor(picture, 0, 0, picture.Width(), picture.Height())));
+}
 
 // The popup kind bits of the picture's click regions (the album popup's visibility set).
 constexpr int kAlbumPopupBits = 1537;
@@ -196,7 +202,8 @@ void TMainPictureBox::prepareBase(TMainPicChangeInfo& item, std::unique_ptr<TBit
         picture_ = std::make_unique<TBitmap32>();
         picture_->SetSize(box.width(), box.height());
         fitPicture(item, *decoded, *picture_);
-        shared_.BrightnessFactor = 1.0;
+        shared_.BrightnessFactor
+            = shared_.BrightnessAdjust ? MainPicBrightnessFactor(meanBrightness(*picture_)) : 1.0;
     }
     if (!sameSize(base_, box)) {
         base_.SetSize(box.width(), box.height());

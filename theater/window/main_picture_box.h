@@ -102,6 +102,8 @@ struct TMainPictureShared {
     std::atomic<int> LastMode {0};  // 0 before the first item
     std::atomic<bool> LastOverlayOn {false};
     std::atomic<int> ResumeAlpha {0};
+    // "LyricsRenderBrightnessAdjust": the overlay's darkness follows the picture's brightness.
+    std::atomic<bool> BrightnessAdjust {false};
     std::atomic<double> BrightnessFactor {1.0};
     std::atomic<double> MaxMagnification {2.0};
 };

@@ -187,7 +187,11 @@ void TMainPicturePainter::PaintMainPicture(int flags)
     request.Flags = std::uint16_t(flags);
     request.ArtistMode = mode == 2;
     request.OverlayOn = OverlayOn();
+    request.FadeOption = FadeOption;
     request.FadeDurationMs = FadeDurationMs;
+    request.LinkToCrossfade = LinkToCrossfade;
+    request.CrossfadeMs = LinkToCrossfade ? host_.CrossfadeOfLatestSong() : 0;
+    request.CameByCrossfade = request.CrossfadeMs > 0;
     request.PreparingFullScreen = FullScreen.IsOpen();
     request.HasCurrentPicture = picture != nullptr || placeholder;
     const bool takePicture = TakesNewMainPicture(request);

@@ -49,6 +49,8 @@ public:
     // The full-screen view's arrows: the album browser's scroll-control colour, each channel
     // lowered by 25.
     virtual vcl::TColor FullScreenArrowColor() const = 0;
+    // The cross-fade in ms that brought the latest song in, 0 when it came without one.
+    virtual int CrossfadeOfLatestSong() const = 0;
 };
 
 class TMainPicturePainter {
@@ -69,10 +71,12 @@ public:
     TMainPicturePainter& operator=(const TMainPicturePainter&) = delete;
 
     // The options this painter reads ("Lyrics" DisplayLyrics / DisplayInfos, "AlbumAnim"
-    // FadeMainImageDuration).
+    // FadeMainImage, FadeMainImageDuration and the link of the fade to the songs' cross-fade).
     bool ShowLyrics = false;
     bool ShowArtistInfo = true;
+    bool FadeOption = true;
     int FadeDurationMs = 1200;
+    bool LinkToCrossfade = false;
 
     // The picture caption under the mouse (lower-case file name, size and file size): set when
     // the window is made, and never cleared.

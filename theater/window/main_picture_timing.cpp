@@ -85,3 +85,8 @@ QString MaxMagnificationExample(double factor)
     const int n = int(std::lround(factor * 300));
     return QStringLiteral("e.g.: 300x300 --> %1x%1").arg(n);
 }
+
+double MainPicBrightnessFactor(int brightness)
+{
+    return std::clamp(brightness, 0, 255) / 156.0;
+}

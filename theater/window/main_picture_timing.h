@@ -66,3 +66,8 @@ inline constexpr int kDefaultMaxMagIndex = 5;
 double MaxMagnificationFactor(int Index);
 QStringList MaxMagnificationItems();
 QString MaxMagnificationExample(double Factor);
+
+// The overlay's darkness factor over a picture of that mean brightness (0..255) when the
+// brightness adjustment is on: brightness / 156, so a picture brighter than that gets a darker
+// overlay behind the text and a darker one a lighter overlay.
+double MainPicBrightnessFactor(int Brightness);

@@ -248,6 +248,11 @@ void VisitTheaterSettings(S& s, const QString& layoutSection, V& v)
     v.Int("StartupAnimDuration", an.StartupAnimDuration, showSave, {200, 2000});
     v.OptionalBool("ExitAnim", an.ExitAnim, showSave, v.ExitAnimAvailable());
     v.Int("ExitAnimDuration", an.ExitAnimDuration, showSave, {400, 4000});
+    // The mini player's close fades out as the theater's option says; it has no page to change
+    // it on, so it only reads it.
+    const TSlot miniShow = ReadOnly(M::Show, kMini);
+    v.OptionalBool("ExitAnim", an.ExitAnim, miniShow, v.ExitAnimAvailable());
+    v.Int("ExitAnimDuration", an.ExitAnimDuration, miniShow, {400, 4000});
     v.Bool("AutoMaximize", an.AutoMaximize, showSave);
     v.Int("AutoMaximizeInterval", an.AutoMaximizeInterval, showSave);
     v.Bool("FadeMainImage", an.FadeMainImage, saveOnly);

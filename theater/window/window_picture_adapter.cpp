@@ -9,10 +9,12 @@
 #include "drawing/colors.h"
 #include "drawing/elem.h"
 #include "drawing/elems.h"
+#include "drawing/transitions.h"
 #include "foundation/threads/list_thread.h"
 #include "library/model/album.h"
 #include "library/model/song.h"
 #include "platform/vcl/bitmap.h"
+#include "platform/vcl/forms.h"
 #include "platform/vcl/surface.h"
 #include "platform/win/owned_post.h"
 #include "theater/views/main_form_draw_infos.h"
@@ -134,9 +136,18 @@ void TPictureAdapter::PresentRect(const QRect& rect)
     views_.CopyToScreen(vcl::Rect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1));
 }
 
-// The slide animation comes with the window's animations; the new picture shows at once.
-void TPictureAdapter::SlideBoxIn(const QRect& box, int, int)
+// The box of the screen still shows the picture of the other mode: it moves out while the new
+// one moves in, paced on the program clock.
+void TPictureAdapter::SlideBoxIn(const QRect& box, int distance, int durationMs)
 {
+    vcl::TOwnerDrawSurface* surface = window_.Form().Surface();
+    if (surface && distance != 0 && durationMs > 0) {
+        const vcl::TRect rect = vcl::Rect(box.left(), box.top(), box.right() + 1, box.bottom() + 1);
+        TAnimInfo slide(rect, TAnimStepEvent(), &surface->Front(), durationMs, 0, distance);
+        slide.Window = surface;
+        slide.Capture(OffscreenImage(), true);
+        slide.Play(nullptr, OffscreenCanvas(), 0);
+    }
     PresentRect(box);
 }
 
@@ -247,6 +258,17 @@ void TPictureAdapter::SetMouseOverPicture(bool over)
 {
     if (mainPainter_)
         mainPainter_->SetMouseOverPicture(over);
+}
+
+int TPictureAdapter::CrossfadeOfLatestSong() const
+{
+    // Gapless playback never cross-fades.
+    if (!audio_ || audio_->GetSingleBuffer())
+        return 0;
+    const TAudioManager& engine = *audio_;
+    if (engine.UserChange)
+        return engine.UseTrackFadeOverUser ? engine.FadeOverDurationUser : 0;
+    return engine.UseTrackFadeOverAuto ? engine.FadeOverDurationAuto.load() : 0;
 }
 
 // ---- the lyrics search -------------------------------------------------------------------------

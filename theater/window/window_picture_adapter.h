@@ -68,6 +68,7 @@ public:
     TCaptionBarColors CaptionColors() const override;
     bool EnginePlaying() const override;
     vcl::TColor FullScreenArrowColor() const override;
+    int CrossfadeOfLatestSong() const override;
 
     // TMainPictureFrameHost; RepaintWith is the painter's above.
     const TTheaterLayout& Layout() const override;

@@ -72,6 +72,7 @@
 #include "theater/window/command_protocol.h"
 #include "theater/window/hotkey_scheme.h"
 #include "theater/window/lyrics_overlay.h"
+#include "theater/window/lyrics_page.h"
 #include "theater/window/lyrics_search.h"
 #include "theater/window/main_picture_box.h"
 #include "theater/window/main_picture_painter.h"
@@ -85,6 +86,7 @@
 #include "theater/window/theater_filters.h"
 #include "theater/window/window_keys.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDate>
 #include <QDir>
@@ -98,6 +100,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -775,6 +779,46 @@ TEST_F(FrmImagesPictureTest, ALyricsResultForThePlayingSongReachesTheOverlayAndD
     const QRgb darkened = qRgb(int(qRed(cover) * keep), int(qGreen(cover) * keep), int(qBlue(cover) * keep));
     EXPECT_TRUE(pumpUntil([&] { return nearColor(boxPixel(-60, -60), darkened); }, 10000))
         << std::hex << boxPixel(-60, -60) << " want " << darkened;
+}
+
+// "Automatically compensate for background brightness" on the lyrics page: the overlay's
+// darkness over the cover is scaled by the cover's brightness / 156, so the amber cover
+// (brightness 127) lies under less darkness than the option's own.
+TEST_F(FrmImagesPictureTest, TheBrightnessCompensationScalesTheOverlaysDarknessByTheCoversBrightness)
+{
+    TAlbum* album = playFirstAlbum();
+    ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
+    TSong* song = gAudioManager.load()->GetLatestSong();
+    ASSERT_NE(song, nullptr);
+    vcl::TCheckBox* adjust = window->LyricsPage()->cbLyricsRenderBrightnessAdjust;
+    adjust->Box()->click();
+    ASSERT_TRUE(window->Settings().Lyrics.LyricsRenderBrightnessAdjust);
+    TMainPicturePainter& painter = *window->MainPicturePainter();
+    painter.ShowLyrics = true;
+    ASSERT_TRUE(win::PostOwnedMessage(window->Handle(), kResultMessage, kLyricsResultKind,
+                                      lyricsFor(song, QStringLiteral("A line\nAnother line"))));
+    ASSERT_TRUE(pumpUntil([&] { return painter.Overlay.Lines().size() == 2; }));
+
+    const QRgb cover = folderColor(album);
+    const int brightness = int(std::lround((qRed(cover) + qGreen(cover) + qBlue(cover)) / 3.0));
+    const double factor = MainPicBrightnessFactor(brightness);
+    const int plain = 255 - window->Settings().Lyrics.Transparency;
+    const int darkness = std::clamp(int(plain * factor), 0, 255);
+    ASSERT_LT(darkness, plain - 20) << "the cover is darker than 156: less darkness";
+    const auto darkened = [&](int d) {
+        const double keep = 1.0 - d / 255.0;
+        return qRgb(int(qRed(cover) * keep), int(qGreen(cover) * keep), int(qBlue(cover) * keep));
+    };
+    EXPECT_TRUE(pumpUntil([&] { return nearColor(boxPixel(-60, -60), darkened(darkness)); }, 10000))
+        << std::hex << boxPixel(-60, -60) << " want " << darkened(darkness);
+    EXPECT_FALSE(nearColor(boxPixel(-60, -60), darkened(plain)));
+    EXPECT_DOUBLE_EQ(window->MainPictureBox()->Shared().BrightnessFactor.load(), factor);
+
+    // Off again: the option's own darkness.
+    adjust->Box()->click();
+    EXPECT_TRUE(pumpUntil([&] { return nearColor(boxPixel(-60, -60), darkened(plain)); }, 10000))
+        << std::hex << boxPixel(-60, -60) << " want " << darkened(plain);
+    EXPECT_DOUBLE_EQ(window->MainPictureBox()->Shared().BrightnessFactor.load(), 1.0);
 }
 
 TEST_F(FrmImagesPictureTest, ALyricsResultArrivingWhileTheWindowClosesIsFreedUnapplied)

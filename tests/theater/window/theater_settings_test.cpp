@@ -624,3 +624,31 @@ TEST(TheaterColors, EachElementSitsAtItsSchemeFilePosition)
     EXPECT_EQ(colors[clrABAlbumLabel], (TColorPair {0x040404, 0xC9C9C9}));
     EXPECT_EQ(ColorElementInfos()[clrDummy].Editable, TColorEditable::TextOnly);
 }
+
+namespace mini_exit_animation_settings {
+
+// The mini player closes with the theater's exit animation: it reads "ExitAnim" and its duration
+// at its show, and never writes them.
+TEST(TheaterSettings, TheMiniPlayerReadsTheTheatersExitAnimationAndNeverWritesIt)
+{
+    TkxIniFile ini(testKey("MiniExitAnim"));
+    const QString anim = QStringLiteral("AlbumAnim");
+    ini.WriteSectionBool(anim, QStringLiteral("ExitAnim"), false);
+    ini.WriteSectionInteger(anim, QStringLiteral("ExitAnimDuration"), 1500);
+    TTheaterSettingsContext mini = theaterContext();
+    mini.MiniPlayer = true;
+    TTheaterSettings s;
+    ASSERT_TRUE(s.AlbumAnim.ExitAnim);
+    ReadTheaterSettings(ini, M::Show, mini, s);
+    EXPECT_FALSE(s.AlbumAnim.ExitAnim);
+    EXPECT_EQ(s.AlbumAnim.ExitAnimDuration, 1500);
+
+    s.AlbumAnim.ExitAnim = true;
+    s.AlbumAnim.ExitAnimDuration = 3000;
+    for (const M moment : {M::Close, M::Save, M::Destroy})
+        WriteTheaterSettings(ini, moment, mini, s);
+    EXPECT_FALSE(ini.ReadBool(anim, QStringLiteral("ExitAnim"), true));
+    EXPECT_EQ(ini.ReadInteger(anim, QStringLiteral("ExitAnimDuration"), 0), 1500);
+}
+
+}  // namespace mini_exit_animation_settings
