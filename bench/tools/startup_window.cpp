@@ -9,80 +9,27 @@
 // at the end those the studio has that the one-window program has not. Also the time a start
 // against a broken installation takes to end.
 
-#include "foundation/system/settings_store.h"
-#include "platform/com/com_runtime.h"
+#include "bench/support/program_start.h"
 #include "platform/win/runtime_folder.h"
 #include "platform/win/window.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
-#include <dlfcn.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 namespace {
-
-// A home, configuration, data and runtime folder of the run's own, for this process (which
-// reads the studio's published windows) and the programs it starts.
-void useOwnFolders(const QString& root)
-{
-    for (const char* name :
-         {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-        const QString folder = root + QLatin1Char('/') + QString::fromLatin1(name).toLower();
-        QDir().mkpath(folder);
-        QFile::setPermissions(folder,
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv(name, folder.toLocal8Bit());
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-}
-
-// A sound installation in those folders, as the installer leaves it: the machine values and the
-// ratings server registered, so that the studio gets past its installation check.
-bool install()
-{
-    if (!WriteMachineSetting(QStringLiteral("Version"), QStringLiteral("2.9.9.1"))
-        || !WriteMachineSetting(QStringLiteral("InstType"), QStringLiteral("Full")))
-        return false;
-    void* module = ::dlopen(ZV_QUILLRATE, RTLD_NOW | RTLD_LOCAL);
-    if (!module)
-        return false;
-    const auto reg = reinterpret_cast<com::DllRegisterServerFunc>(::dlsym(module, "DllRegisterServer"));
-    const bool ok = reg && reg() == com::S_OK;
-    ::dlclose(module);
-    return ok;
-}
-
-// The shared objects mapped into a running process (its /proc maps).
-QSet<QByteArray> sharedObjects(qint64 pid)
-{
-    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
-    QSet<QByteArray> objects;
-    if (!maps.open(QIODevice::ReadOnly))
-        return objects;
-    for (const QByteArray& line : maps.readAll().split('\n')) {
-        const int path = line.indexOf('/');
-        if (path < 0)
-            continue;
-        const QByteArray file = line.mid(path);
-        if (file.endsWith(".so") || file.contains(".so."))
-            objects.insert(file);
-    }
-    return objects;
-}
 
 // What each program had loaded at its last first frame; the studio's own are listed at the end.
 QSet<QByteArray> gOneWindowObjects;
@@ -137,7 +84,7 @@ double startStudio(int watch)
     const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     const bool shown = studioShown();
     if (shown)
-        gStudioObjects = sharedObjects(studio.processId());
+        gStudioObjects = zv::bench::SharedObjects(studio.processId());
     studio.kill();
     studio.waitForFinished(10000);
     return shown ? seconds : -1;
@@ -156,17 +103,10 @@ double startOneWindow()
         shown = program.readAllStandardOutput().contains("shown");
     const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     if (shown)
-        gOneWindowObjects = sharedObjects(program.processId());
+        gOneWindowObjects = zv::bench::SharedObjects(program.processId());
     program.kill();
     program.waitForFinished(10000);
     return shown ? seconds : -1;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 void BM_StudioToMainWindow(benchmark::State& state)
@@ -229,9 +169,9 @@ void BM_StudioAgainstOneWindow(benchmark::State& state)
         ratios.push_back(studioSeconds / oneWindowSeconds);
     }
     ::close(watch);
-    state.counters["ratio"] = median(ratios);
-    state.counters["studio_ms"] = median(studio) * 1e3;
-    state.counters["one_window_ms"] = median(oneWindow) * 1e3;
+    state.counters["ratio"] = zv::bench::Median(ratios);
+    state.counters["studio_ms"] = zv::bench::Median(studio) * 1e3;
+    state.counters["one_window_ms"] = zv::bench::Median(oneWindow) * 1e3;
 }
 
 // A start against a broken installation (no machine values: the data folder is an empty one of
@@ -275,9 +215,9 @@ BENCHMARK(BM_StudioAgainstOneWindow)->UseManualTime()->Unit(benchmark::kMillisec
 int main(int argc, char** argv)
 {
     const QTemporaryDir root;
-    useOwnFolders(root.path());
+    zv::bench::UseOwnFolders(root.path(), "offscreen");
     QCoreApplication app(argc, argv);
-    if (!install()) {
+    if (!zv::bench::Install(ZV_QUILLRATE)) {
         std::fprintf(stderr, "the installation could not be made\n");
         return 1;
     }

@@ -177,11 +177,6 @@ bool InitEnvironment(bool trayProgram, const QStringList& arguments)
     gKeyShortcutsDir = gKeysDir + QStringLiteral("/Shortcuts");
     computeFolders();
 
-    // The tray program is not built everywhere: a start that cannot succeed is not tried.
-    const QString tray = gAppDir + QStringLiteral("/ZorvaneTray");
-    if (!trayProgram && QFileInfo(tray).isExecutable() && !IsTrayRunning())
-        QProcess::startDetached(tray, {}, gAppDir);
-
     gSettings = std::make_unique<TkxIniFile>(gRegistryRoot);
 
     const QString first = arguments.value(1);
@@ -207,8 +202,12 @@ bool InitEnvironment(bool trayProgram, const QStringList& arguments)
         gWindowTitle = QStringLiteral("Zorvane - Mini");
         result = !IsMiniPlayerRunning();
     }
-    if (!result)
+    // A start that goes on starts the tray program itself, once its window has drawn.
+    if (!result) {
+        if (!trayProgram)
+            StartTrayProgram();
         return false;
+    }
 
     if (gIsTheater)
         openTheaterLog();
@@ -221,6 +220,14 @@ bool InitEnvironment(bool trayProgram, const QStringList& arguments)
     if (gIsTheater)
         loadFileFilter();
     return result;
+}
+
+void StartTrayProgram()
+{
+    // The tray program is not built everywhere: a start that cannot succeed is not tried.
+    const QString tray = gAppDir + QStringLiteral("/ZorvaneTray");
+    if (QFileInfo(tray).isExecutable() && !IsTrayRunning())
+        QProcess::startDetached(tray, {}, gAppDir);
 }
 
 void AddGlobalRelease(std::function<void()> release)

@@ -96,10 +96,16 @@ extern std::unique_ptr<TkxIniFile> gSettings;
 
 // Sets everything up for this start. `arguments` are the program's command line; the program
 // file is the one the system runs (links resolved), argument 0 only without an application
-// object. True when the start goes on in its mode; false when a window of that mode
-// already runs: then only the tray program start, the settings object and the messages have
-// been done (no folder, no log), and the caller hands over.
+// object. True when the start goes on in its mode: the caller then starts the tray program
+// (StartTrayProgram) once its window has drawn, so that the tray does not start on the cores
+// the window starts on. False when a window of that mode already runs: then only the tray
+// program start, the settings object and the messages have been done (no folder, no log), and
+// the caller hands over.
 bool InitEnvironment(bool trayProgram, const QStringList& arguments);
+
+// Starts the tray program of the program folder, without waiting, when it is there and no tray
+// window exists.
+void StartTrayProgram();
 
 // Globals of the layers above this one that the main program makes right after
 // InitEnvironment (the HTTP cache, the theater's ratings store) end with the foundation's:

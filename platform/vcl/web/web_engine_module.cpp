@@ -8,12 +8,18 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QOpenGLContext>
 #include <QStringList>
+
+// Qt's own setter of the context every other context shares with (exported by Qt GUI, not in
+// its public headers); the application object calls it at its start when asked to share.
+void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace vcl::web {
 namespace {
 
 struct TWebEngineModule {
+    bool prepared = false;
     bool tried = false;
     TWebEngineCreateView create = nullptr;
 };
@@ -44,17 +50,47 @@ void allowEngineAsRoot()
     qWarning("Running as root: the web view's sandbox is switched off (QTWEBENGINE_DISABLE_SANDBOX=1).");
 }
 
+// What the application object does at its start when contexts are shared, done when the first
+// view is made: an OpenGL context made at the start loads the whole OpenGL stack (on a machine
+// without a GPU the software renderer with its compiler), which a start that never shows a page
+// pays for nothing. As at the start, the context is shared even when it could not be made: the
+// engine then renders without the GPU. It ends with the application object, as its own would.
+void shareOpenGLContexts()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    // Qt warns that the attribute belongs before the application's start, where it would make
+    // this same context; made here by hand, the warning would only mislead whoever reads the log.
+    static QtMessageHandler gPrevious = nullptr;
+    gPrevious = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& at, const QString& text) {
+        if (!text.contains(QLatin1String("AA_ShareOpenGLContexts")))
+            gPrevious(type, at, text);
+    });
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qInstallMessageHandler(gPrevious);
+    auto* context = new QOpenGLContext;
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+    qAddPostRoutine([] {
+        delete QOpenGLContext::globalShareContext();
+        qt_gl_set_global_share_context(nullptr);
+    });
+}
+
 TWebEngineCreateView loadWebEngineModule()
 {
     if (gWebEngineModule.tried)
         return gWebEngineModule.create;
     gWebEngineModule.tried = true;
-    if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
+    if (!gWebEngineModule.prepared) {
         // The engine would fail to find a shared context and end the program.
         qWarning("The web view is not available: the program did not prepare it before its start.");
         return nullptr;
     }
     allowEngineAsRoot();
+    // Before the engine's library loads: its start looks for the shared context.
+    shareOpenGLContexts();
     QString failures;
     for (const QString& path : webEngineModulePaths()) {
         void* module = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
@@ -79,7 +115,7 @@ TWebEngineCreateView loadWebEngineModule()
 
 void PrepareWebEngine()
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    gWebEngineModule.prepared = true;
 }
 
 std::unique_ptr<TWebView> CreateWebEngineView(TWebViewEvents& events)

@@ -16,9 +16,10 @@
 
 namespace vcl::web {
 
-// Programs that may show a web page call this before they make their QApplication: the engine
-// shares its OpenGL contexts with the program's windows, which Qt fixes when the application
-// object is made. It loads nothing. Without it no view is made (said once in the log).
+// Programs that may show a web page call this before they make their QApplication. It loads
+// nothing: the OpenGL context the engine shares with the program's windows is made with the
+// first view, so that a start that shows no page loads no OpenGL. Without it no view is made
+// (said once in the log).
 void PrepareWebEngine();
 
 // A new view that reports to events; nullptr when the module cannot be loaded or the program
