@@ -36,6 +36,8 @@ packages=(
   x11-utils
   # a tray host for the tray companion's window tests
   trayer
+  # a window manager: a new user's theater run as a desktop gives it focus, frames and Alt+F4
+  openbox
   # the global hotkeys: key grabs through xcb, X key symbols
   libxcb1-dev x11proto-dev
   # a private session bus and its accessibility bus: what the built program shows, read from outside

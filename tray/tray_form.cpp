@@ -10,6 +10,7 @@
 #include "platform/vcl/timer.h"
 #include "platform/vcl/tray_icon.h"
 #include "platform/win/messages.h"
+#include "platform/win/session_programs.h"
 #include "tray/tray_strings.h"
 #include "tray/updates_dialog.h"
 
@@ -98,6 +99,7 @@ void TfrmZorvaneTray::createComponents()
     tmResetIcon = timer("tmResetIcon", 10000, false, &TfrmZorvaneTray::tmResetIconTimer);
     tmIconClick
         = timer("tmIconClick", QApplication::doubleClickInterval(), false, &TfrmZorvaneTray::playOrPause);
+    tmFollowPrograms = timer("tmFollowPrograms", 1000, false, &TfrmZorvaneTray::tmFollowProgramsTimer);
 }
 
 void TfrmZorvaneTray::FormCreate()
@@ -132,10 +134,28 @@ void TfrmZorvaneTray::FormCreate()
     RefreshTooltip();
     trayIcon->SetVisible(true);
     if (!trayIcon->SystemTrayAvailable()) {
-        std::printf(
-            "ZorvaneTray: there is no system tray on this desktop; the tray runs on without an icon.\n");
+        std::printf("ZorvaneTray: there is no system tray on this desktop; the tray runs without an icon "
+                    "while a Zorvane program runs.\n");
         std::fflush(stdout);
+        tmFollowPrograms->SetEnabled(true);
     }
+}
+
+void TfrmZorvaneTray::tmFollowProgramsTimer()
+{
+    // A host that came later (a panel started after the tray) shows the icon: from then on the
+    // tray lives on its own, as with a host from the start.
+    if (trayIcon->SystemTrayAvailable()) {
+        tmFollowPrograms->SetEnabled(false);
+        return;
+    }
+    // The process as well as its windows: a main program shows its first window only after
+    // its start-up (the installation check among it) and ends a while after its last.
+    if (IsTheaterRunning() || IsStudioRunning() || IsMiniPlayerRunning()
+        || win::ProgramRunsInSession(gMainExePath))
+        return;
+    tmFollowPrograms->SetEnabled(false);
+    Close();
 }
 
 void TfrmZorvaneTray::tmDelayInitTimer()

@@ -42,8 +42,11 @@ public:
     static constexpr int kClientWidth = 252;
     static constexpr int kClientHeight = 73;
 
-    // Runs FormCreate: reads "TrayApp", registers as a now-playing client and shows the icon
-    // (saying once on standard output when the desktop has no tray).
+    // Runs FormCreate: reads "TrayApp", registers as a now-playing client and shows the icon.
+    // On a desktop without a tray host (said once on standard output) nothing could show the
+    // icon or bring a hidden theater back, so the tray lives only as long as the main programs
+    // of its installation: it ends once none runs in the session (tmFollowPrograms), unless a
+    // host has appeared by then.
     TfrmZorvaneTray();
     ~TfrmZorvaneTray() override;
 
@@ -70,6 +73,8 @@ public:
     vcl::TTimer *tmDelayInit, *tmNewSongTimer, *tmAutoUpdateCheck, *tmResetIcon;
     // Holds a click on the icon for the double-click interval: a double click cancels it.
     vcl::TTimer* tmIconClick;
+    // Without a tray host: every second, whether a main program still runs.
+    vcl::TTimer* tmFollowPrograms;
 
     // The notification's fields (NotifyMode, Forced, KeepShown, Alpha; the timer's Tag is
     // Notification().Tag).
@@ -96,6 +101,7 @@ private:
     void tmAutoUpdateCheckTimer();
     void tmResetIconTimer();
     void tmNewSongTimerTimer();
+    void tmFollowProgramsTimer();
     void trayIconClick();
     void trayIconDblClick();
     void playOrPause();

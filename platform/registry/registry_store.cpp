@@ -1,6 +1,7 @@
 #include "platform/registry/registry_store.h"
 
 #include "platform/files/damaged_file.h"
+#include "platform/registry/installation_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -244,6 +245,8 @@ bool execSetUp(sqlite3* db, const char* sql)
     }
 }
 
+enum class StoreAccess { None, ReadOnly, ReadWrite };
+
 // Creates the database file private to the user before SQLite opens it; SQLite gives its WAL
 // and shared-memory files the same permissions. Only a regular file of this user is taken: a
 // link in its place would have the store change and write another file, or create one where
@@ -277,6 +280,58 @@ bool preparePrivateFile(const QString& path)
     if (refusal)
         qWarning("Registry store %s refused: %s", native.constData(), refusal);
     return refusal == nullptr;
+}
+
+// The installation's store folder of this program, empty for a program run from the build tree.
+const QString& installationFolder()
+{
+    static const QString folder = InstallationStoreFolder(RunningProgramFolder());
+    return folder;
+}
+
+bool isInstallationRoot(HKEY root)
+{
+    return root != HKEY_CURRENT_USER && !installationFolder().isEmpty();
+}
+
+// Creates an installation's store readable by every user of the installation, when the folder
+// may be written. A user who cannot write it (it was installed by another, or is read-only)
+// gets it to read. Links are refused as for the private stores. How it may be opened.
+StoreAccess prepareSharedFile(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir(folder).exists() && QDir().mkpath(folder))
+        QFile::setPermissions(folder,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                  | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    const QByteArray native = QFile::encodeName(path);
+    StoreAccess access = StoreAccess::ReadWrite;
+    int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        access = StoreAccess::ReadOnly;
+        fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        // Not installed yet (no store to read): the values read as missing.
+        if (errno != ENOENT)
+            qWarning("Registry store %s cannot be opened: %s", native.constData(),
+                     errno == ELOOP ? "it is a symbolic link" : std::strerror(errno));
+        return StoreAccess::None;
+    }
+    struct stat info {};
+    const char* refusal = nullptr;
+    if (::fstat(fd, &info) != 0)
+        refusal = std::strerror(errno);
+    else if (!S_ISREG(info.st_mode))
+        refusal = "it is not a regular file";
+    else if (access == StoreAccess::ReadWrite && info.st_uid == ::geteuid() && ::fchmod(fd, 0644) != 0)
+        refusal = std::strerror(errno);
+    ::close(fd);
+    if (refusal) {
+        qWarning("Registry store %s refused: %s", native.constData(), refusal);
+        return StoreAccess::None;
+    }
+    return access;
 }
 
 std::mutex gDamageMutex;
@@ -408,9 +463,6 @@ RegistryStore::~RegistryStore() = default;
 
 QString RegistryStore::DatabasePath(HKEY root)
 {
-    const bool user = root == HKEY_CURRENT_USER;
-    const QString base = QStandardPaths::writableLocation(user ? QStandardPaths::GenericConfigLocation
-                                                               : QStandardPaths::GenericDataLocation);
     QString name;
     switch (root) {
     case HKEY_CURRENT_USER:
@@ -423,7 +475,14 @@ QString RegistryStore::DatabasePath(HKEY root)
         name = QStringLiteral("HKEY_CLASSES_ROOT.db");
         break;
     }
-    if (base.isEmpty() || name.isEmpty())
+    if (name.isEmpty())
+        return QString();
+    if (isInstallationRoot(root))
+        return installationFolder() + QLatin1Char('/') + name;
+    const bool user = root == HKEY_CURRENT_USER;
+    const QString base = QStandardPaths::writableLocation(user ? QStandardPaths::GenericConfigLocation
+                                                               : QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
         return QString();
     return base + QStringLiteral("/Kestrune/") + name;
 }
@@ -441,24 +500,31 @@ void RegistryStore::SetDamageReporter(std::function<void(const QString& note)> r
         reporter(note);
 }
 
-std::unique_ptr<RegistryStore::Impl> RegistryStore::openHealthy(const QString& path)
+std::unique_ptr<RegistryStore::Impl> RegistryStore::openHealthy(const QString& path, bool shared,
+                                                                bool* writable)
 {
     configureSqliteMemory();
     const QByteArray native = QFile::encodeName(path);
     for (bool movedAside = false;; movedAside = true) {
-        if (!preparePrivateFile(path))
+        const StoreAccess access = shared
+            ? prepareSharedFile(path)
+            : (preparePrivateFile(path) ? StoreAccess::ReadWrite : StoreAccess::None);
+        if (access == StoreAccess::None)
             return nullptr;
+        *writable = access == StoreAccess::ReadWrite;
         auto impl = std::make_unique<Impl>();
         // NOFOLLOW: a link put in the file's place after the check above is refused as well.
-        if (sqlite3_open_v2(native.constData(), &impl->db,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr)
+        const int mode = *writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+        if (sqlite3_open_v2(native.constData(), &impl->db, mode | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                            nullptr)
             != SQLITE_OK)
             return nullptr;
         sqlite3_busy_timeout(impl->db, kBusyTimeoutMs);
         if (!isDamaged(impl->db))
             return impl;
         impl.reset();
-        const QString aside = movedAside ? QString() : moveAside(path);
+        // Only who may write the store may replace it; a reader keeps away from it.
+        const QString aside = movedAside || !*writable ? QString() : moveAside(path);
         if (aside.isEmpty()) {
             qWarning("Registry store %s is damaged and could not be replaced", native.constData());
             return nullptr;
@@ -485,15 +551,24 @@ std::shared_ptr<RegistryStore> RegistryStore::Open(HKEY root)
     if (auto it = cache.find(cacheKey); it != cache.end())
         return it->second;
 
-    auto impl = openHealthy(path);
+    const bool shared = isInstallationRoot(root);
+    bool writable = false;
+    auto impl = openHealthy(path, shared, &writable);
     if (!impl)
         return nullptr;
-    // WAL keeps readers and the one writer apart; NORMAL synchronisation is enough for a
-    // killed process (the WAL is replayed or ignored as a whole transaction).
-    if (!execSetUp(impl->db, "PRAGMA journal_mode=WAL") || !execSetUp(impl->db, "PRAGMA synchronous=NORMAL"))
-        return nullptr;
-    if (!impl->write([&] { return exec(impl->db, kSchema); }))
-        return nullptr;
+    if (writable) {
+        // WAL keeps readers and the one writer apart; NORMAL synchronisation is enough for a
+        // killed process (the WAL is replayed or ignored as a whole transaction). An
+        // installation's store keeps the rollback journal: a reader of a WAL database writes
+        // its shared-memory file, which a user who may not write the installation cannot.
+        const bool journal = shared ? execSetUp(impl->db, "PRAGMA journal_mode=DELETE")
+                                    : (execSetUp(impl->db, "PRAGMA journal_mode=WAL")
+                                       && execSetUp(impl->db, "PRAGMA synchronous=NORMAL"));
+        if (!journal)
+            return nullptr;
+        if (!impl->write([&] { return exec(impl->db, kSchema); }))
+            return nullptr;
+    }
 
     auto store = std::shared_ptr<RegistryStore>(new RegistryStore(std::move(impl)));
     cache.emplace(cacheKey, store);

@@ -15,8 +15,12 @@
 // with. Every write is one transaction, so a process killed at any moment leaves every value
 // either old or new; several processes may use a store at once (WAL, busy time-out).
 //
-// HKEY_CURRENT_USER lives in $XDG_CONFIG_HOME/Kestrune/, HKEY_LOCAL_MACHINE and
-// HKEY_CLASSES_ROOT in $XDG_DATA_HOME/Kestrune/; the database files are private (0600).
+// HKEY_CURRENT_USER lives in $XDG_CONFIG_HOME/Kestrune/, private to the user (0600).
+// HKEY_LOCAL_MACHINE and HKEY_CLASSES_ROOT belong to the installation: an installed program keeps
+// them in its installation's store folder (platform/registry/installation_folder.h), written by
+// the installer and readable by every user (0644; read-only to a user who may not write them,
+// whose writes then fail); a program run from the build tree keeps them, private, in
+// $XDG_DATA_HOME/Kestrune/.
 //
 // A database that is damaged (no database at all, or failing SQLite's quick check) would lose
 // whatever is saved into it: the first open in a process moves it aside, with its write-ahead
@@ -102,8 +106,10 @@ public:
 private:
     struct Impl;
     explicit RegistryStore(std::unique_ptr<Impl> impl);
-    // A connection to the database at path, a damaged one replaced first; nullptr on failure.
-    static std::unique_ptr<Impl> openHealthy(const QString& path);
+    // A connection to the database at path, a damaged one replaced first (by who may write it);
+    // nullptr on failure. A shared store is the installation's (readable by all, read-only to
+    // who may not write it); writable tells how it was opened.
+    static std::unique_ptr<Impl> openHealthy(const QString& path, bool shared, bool* writable);
     std::unique_ptr<Impl> d;
 };
 

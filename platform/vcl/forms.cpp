@@ -541,7 +541,7 @@ void TApplication::Terminate()
 
 void TApplication::Run()
 {
-    if (mainForm_ && !mainForm_->Showing())
+    if (showMainForm_ && mainForm_ && !mainForm_->Showing())
         mainForm_->Show();
     if (!terminated_)
         QApplication::exec();

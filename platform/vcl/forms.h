@@ -168,6 +168,10 @@ public:
     bool Terminated() const { return terminated_; }
     // Ends Run (and every modal loop and wait that checks Terminated).
     void Terminate();
+    // Whether Run shows the main form first (true until set); a form that shows itself when it
+    // has something to show (a notification) starts hidden.
+    bool ShowMainForm() const { return showMainForm_; }
+    void SetShowMainForm(bool show) { showMainForm_ = show; }
     // Runs the message loop until the main form closes or Terminate.
     void Run();
     void Minimize();
@@ -185,6 +189,7 @@ private:
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
     bool taskbarVisible_ = true;
+    bool showMainForm_ = true;
 };
 
 TApplication& Application();

@@ -9,7 +9,8 @@ namespace {
 // Re-applies a wanted frame once the window system has put a frame around the window.
 class FrameKeeper final : public QObject {
 public:
-    FrameKeeper(QWidget& window, const QRect& frame) : QObject(&window), window_(window), frame_(frame)
+    FrameKeeper(QWidget& window, const QRect& frame, bool keepSize)
+        : QObject(&window), window_(window), frame_(frame), keepSize_(keepSize)
     {
         setObjectName(kName);
         window.installEventFilter(this);
@@ -26,7 +27,8 @@ protected:
         if (margins.isNull())
             return false;
         window_.removeEventFilter(this);
-        window_.resize(frame_.size().shrunkBy(margins));
+        if (!keepSize_)
+            window_.resize(frame_.size().shrunkBy(margins));
         window_.move(frame_.topLeft());
         deleteLater();
         return false;
@@ -35,6 +37,7 @@ protected:
 private:
     QWidget& window_;
     QRect frame_;
+    bool keepSize_;
 };
 
 }  // namespace
@@ -59,6 +62,10 @@ QRect NormalFrameGeometry(const QWidget& window)
 void SetFrameGeometry(QWidget& window, const QRect& frame)
 {
     const QMargins margins = FrameMargins(window);
+    // Before the window is framed its frame reads as its client area, so a frame of the client's
+    // size is a caller keeping the size it read (centring a dialog before it shows): once a
+    // window manager frames it, only its place is kept, or the frame would cut into its client.
+    const bool keepSize = margins.isNull() && frame.size() == window.size();
     window.resize(frame.size().shrunkBy(margins).expandedTo(QSize(0, 0)));
     window.move(frame.topLeft());
     // Only the latest wanted frame counts.
@@ -68,7 +75,7 @@ void SetFrameGeometry(QWidget& window, const QRect& frame)
         delete keeper;
     }
     if (margins.isNull() && window.isWindow())
-        new FrameKeeper(window, frame);
+        new FrameKeeper(window, frame, keepSize);
 }
 
 }  // namespace vcl

@@ -29,6 +29,8 @@ int main(int argc, char** argv)
         win::SetWarningSink(&LogWarning);
         InitEnvironment(true, DecodeArguments(argc, argv));
         vcl::Application().SetTitle(QStringLiteral("Zorvane-Tray"));
+        // The form is the notification window: it shows itself when a notification comes.
+        vcl::Application().SetShowMainForm(false);
         {
             // Made when the menu or the automatic check first asks for it; it outlives the tray.
             std::unique_ptr<TfrmUpdates> updates;

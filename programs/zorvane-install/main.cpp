@@ -2,6 +2,9 @@
 // after the programs are installed: writes the machine values that the installation check
 // reads ("Version", "InstType" of the product key) and registers the ratings server
 // (DllRegisterServer of libQuillrate2.so in the program folder) when that library exists.
+// Installed into <prefix>/lib/zorvane, it writes them into the installation's store folder
+// <prefix>/share/zorvane, where every user of the installation reads them (so whoever may write
+// the prefix runs it); run from the build tree, into the user's data location.
 // Exit code 0 on success, 1 when a value could not be written or the registration failed.
 
 #include "foundation/process/program_globals.h"

@@ -71,6 +71,9 @@ TEST(TrayProgram, RegistersWithTheTheaterAtStartAndWhenATheaterStarts)
 
 TEST(TrayProgram, ASecondTrayEndsAtOnceShowingNothing)
 {
+    // Offscreen there is no tray host: the first tray lives as long as a theater does.
+    Peer theater;
+    ASSERT_TRUE(theater.start(QStringLiteral("TfrmImages"), QStringLiteral("Zorvane - Theater")));
     ProgramRun first(zv::test::programPath("ZorvaneTray"));
     ASSERT_TRUE(first.outputContains("there is no system tray"));
     ProgramRun second(zv::test::programPath("ZorvaneTray"));

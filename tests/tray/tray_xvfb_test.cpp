@@ -203,10 +203,12 @@ QImage asEmbedded(const QImage& icon, const QImage& shown)
 
 TEST_F(TrayOnXvfb, TheIconIsEmbeddedAndAnswersTheMouse)
 {
-    // Without a tray host Qt finds no tray.
+    // Without a tray host Qt finds no tray; with no Zorvane program to live beside, the tray
+    // ends by itself.
     startTray();
     EXPECT_TRUE(pumpUntil([&] { return trayOutput().contains("there is no system tray"); }));
-    endTray();
+    EXPECT_TRUE(pumpUntil([&] { return tray.state() == QProcess::NotRunning; })) << trayOutput().constData();
+    trayText.clear();
 
     startHost();
 
@@ -351,6 +353,38 @@ TEST_F(TrayOnXvfb, CloseAllWithOnlyTheStudioRunningLeavesTheTrayRunning)
     EXPECT_EQ(tray.state(), QProcess::Running) << trayOutput().constData();
     EXPECT_TRUE(embeddedIcon().has_value()) << "the icon left the tray";
     endTray();
+}
+
+// With no tray host on the desktop (and no session bus for a notifier), the tray shows no
+// window of its own, and once the theater's window and process are gone it ends.
+TEST_F(TrayOnXvfb, WithoutATrayHostTheTrayShowsNoWindowAndEndsWithTheTheater)
+{
+    zv::test::Peer theater;
+    ASSERT_TRUE(theater.start(QStringLiteral("TfrmImages"), QStringLiteral("Zorvane - Theater")));
+    startTray();
+    ASSERT_TRUE(pumpUntil([&] { return trayOutput().contains("there is no system tray"); }));
+    ASSERT_TRUE(theater.waitForOutput("snapshot sent")) << theater.output.constData();
+    // A record answered is a record taken in the message loop: whatever the tray shows at its
+    // start is shown by now.
+    QProcess peer;
+    peer.start(zv::test::programPath("zv-winpeer"),
+               {QStringLiteral("copydata"), QStringLiteral("TfrmZorvaneTray"), QStringLiteral("15492")});
+    ASSERT_TRUE(peer.waitForFinished(15000));
+    ASSERT_TRUE(peer.readAllStandardOutput().contains("answer 0"));
+    for (const XWindow& w : server.windows())
+        if (w.cls == QLatin1String("ZorvaneTray"))
+            EXPECT_FALSE(viewable(w.id))
+                << "a window of the tray shows at " << w.geometry.x() << "," << w.geometry.y() << " "
+                << w.geometry.width() << "x" << w.geometry.height();
+    grab(QString(), QStringLiteral("7-no-tray-host"));
+    EXPECT_EQ(tray.state(), QProcess::Running) << "the theater still runs";
+
+    theater.process.kill();
+    theater.process.waitForFinished(5000);
+    ASSERT_TRUE(pumpUntil([&] { return tray.state() == QProcess::NotRunning; })) << trayOutput().constData();
+    EXPECT_EQ(tray.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tray.exitCode(), 0);
+    EXPECT_EQ(FindTrayWindow(), 0u);
 }
 
 TEST_F(TrayOnXvfb, AnInstalledTheaterStartsTheTrayWithItsIcon)

@@ -32,7 +32,7 @@ bool near(QRgb a, QRgb b)
 
 }  // namespace
 
-TheaterOnXvfb::TheaterOnXvfb() : screens(buildPath("theater-screens"))
+TheaterOnXvfb::TheaterOnXvfb() : screens(buildPath("theater-screens")), program(programPath("Zorvane"))
 {}
 
 void TheaterOnXvfb::SetUp()
@@ -83,7 +83,7 @@ QString TheaterOnXvfb::start(const QStringList& more)
 {
     theater.setProcessEnvironment(env);
     theater.setProcessChannelMode(QProcess::MergedChannels);
-    theater.start(programPath("Zorvane"), QStringList {QStringLiteral("/Theater")} + more);
+    theater.start(program, QStringList {QStringLiteral("/Theater")} + more);
     if (!theater.waitForStarted(10000))
         return {};
     if (!pumpUntil([this] { return (window = FindTheaterWindow()) != 0 && IsWindowVisible(window); },

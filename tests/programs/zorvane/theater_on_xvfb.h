@@ -48,8 +48,8 @@ protected:
     // the library's own scan (zv-scan), the folder as the library's start folder and no first-run
     // wizard. The cache's path.
     QString makeKnownLibrary(const QString& root);
-    // Starts the theater (with more arguments after "/Theater") and waits for its window; its X
-    // id, empty on failure.
+    // Starts the theater (`program`, with more arguments after "/Theater") and waits for its
+    // window; its X id, empty on failure.
     QString start(const QStringList& more = {});
     QString xdotool(const QStringList& arguments) { return server.xdotoolOutput(arguments); }
     // The window's rectangle on the screen (xdotool's geometry).
@@ -81,6 +81,8 @@ protected:
     Xvfb server {QSize(1920, 1080)};
     TTestSessionBus bus;
     QProcessEnvironment env;
+    // The main program the theater runs from: the build's, unless a test installed one.
+    QString program;
     QProcess theater;
     QProcess client;
     QString clientOutput;
