@@ -1,7 +1,6 @@
 #include "theater/window/theater_settings.h"
 
 #include "foundation/system/settings_store.h"
-#include "theater/window/screen_layout.h"
 #include "theater/window/theater_settings_table.h"
 
 #include <algorithm>
@@ -247,13 +246,8 @@ void setComputedDefaults(const TTheaterSettingsContext& c, TTheaterSettings& s)
     s.Gui.DummyFont = c.DummyElementFont;
     s.Layout.CustomRect = c.MainPictureRect;
     s.DisplayModes.Mini = c.MiniDefault;
-    // The first start takes three quarters of the screen each way (at least 800 x 600), as the
-    // covers and the main picture are sized from the screen: a window of 680 pixels cuts the
-    // panels' captions and shows covers meant for a screen-wide browser. It stays within the
-    // work area, with room for a title bar.
-    const QSize wanted = ProvisionalMaxiRect(c.Screen).ToQRect().size();
-    const QRect maxi(0, 0, std::min(wanted.width(), c.Desktop.width()),
-                     std::min(wanted.height(), c.Desktop.height() - 30));
+    const int height = std::min(c.Desktop.height() - 30, 630);
+    const QRect maxi(0, 0, 680, height);
     s.DisplayModes.Maxi = maxi.translated(c.Desktop.center() - maxi.center());
 }
 

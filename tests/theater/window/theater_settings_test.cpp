@@ -417,9 +417,9 @@ TEST(TheaterSettings, TheMaxiWindowIsCentredByDefaultAndKeptOnASingleMonitor)
         const char* left;  // nullptr: nothing stored
         QRect expected;
     };
-    // Desktop 1920 x 1050: 1440 x 810 centred; stored rectangles are 400 x 300.
+    // Desktop 1920 x 1050: 680 x 630 centred; stored rectangles are 400 x 300.
     const Case cases[] = {
-        {"default", 1, nullptr, QRect(240, 120, 1440, 810)},
+        {"default", 1, nullptr, QRect(620, 210, 680, 630)},
         {"off the left", 1, "-300", QRect(0, 100, 400, 300)},
         {"off the right", 1, "5000", QRect(1870, 100, 400, 300)},
         {"several monitors keep it", 2, "-1500", QRect(-1500, 100, 400, 300)},
@@ -436,32 +436,6 @@ TEST(TheaterSettings, TheMaxiWindowIsCentredByDefaultAndKeptOnASingleMonitor)
         }
         TTheaterSettingsContext context = theaterContext();
         context.MonitorCount = c.monitors;
-        TTheaterSettings s;
-        ReadTheaterSettings(ini, M::Create, context, s);
-        EXPECT_EQ(s.DisplayModes.Maxi, c.expected);
-    }
-}
-
-TEST(TheaterSettings, TheFirstStartTakesThreeQuartersOfTheScreenWithinTheWorkArea)
-{
-    struct Case {
-        QSize screen;
-        QRect desktop;
-        QRect expected;
-    };
-    const Case cases[] = {
-        {{1920, 1080}, {0, 0, 1920, 1050}, {240, 120, 1440, 810}},
-        {{2560, 1440}, {0, 30, 2560, 1410}, {320, 195, 1920, 1080}},
-        // At least 800 x 600, but never taller than the work area less a title bar.
-        {{1024, 768}, {0, 0, 1024, 738}, {112, 69, 800, 600}},
-        {{800, 600}, {0, 0, 800, 570}, {0, 15, 800, 540}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.screen.width());
-        TkxIniFile ini(testKey("first start"));
-        TTheaterSettingsContext context = theaterContext();
-        context.Screen = c.screen;
-        context.Desktop = c.desktop;
         TTheaterSettings s;
         ReadTheaterSettings(ini, M::Create, context, s);
         EXPECT_EQ(s.DisplayModes.Maxi, c.expected);
