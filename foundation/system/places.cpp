@@ -103,6 +103,28 @@ bool ShownByFileManagers(const TVolume& volume, const QString& home)
         || (volume.MountPoint.startsWith(homeFolder) && volume.MountPoint.size() > homeFolder.size());
 }
 
+bool UserCopyVolume(const QString& mountPoint, const QString& user)
+{
+    const QString path = QDir::cleanPath(mountPoint);
+    const auto directlyIn = [&path](const QString& folder) {
+        return path.startsWith(folder) && path.size() > folder.size()
+            && !path.mid(folder.size()).contains(QLatin1Char('/'));
+    };
+    if (directlyIn(QStringLiteral("/mnt/")))
+        return true;
+    // A user name with a "/" or none at all names no folder of its own.
+    if (user.isEmpty() || user.contains(QLatin1Char('/')) || user.startsWith(QLatin1Char('.')))
+        return false;
+    return directlyIn(QStringLiteral("/media/") + user + QLatin1Char('/'))
+        || directlyIn(QStringLiteral("/run/media/") + user + QLatin1Char('/'));
+}
+
+QString CurrentUserName()
+{
+    const QString user = qEnvironmentVariable("USER");
+    return user.isEmpty() ? QDir::home().dirName() : user;
+}
+
 const std::vector<TPlaceInfo>& PlaceKinds()
 {
     static const std::vector<TPlaceInfo> kinds {

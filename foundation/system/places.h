@@ -43,6 +43,13 @@ std::vector<TVolume> MountedVolumes();
 // overlays). The machine's own mount points (/boot, /var, a container's bind mounts) are not.
 bool ShownByFileManagers(const TVolume& volume, const QString& home);
 
+// Whether a mount point is a volume a user copies music to: one the desktop mounted for the
+// user (a folder directly in /media/<user> or /run/media/<user>) or one mounted by hand directly
+// in /mnt. The system's own mount points ("/", /boot, /var, a container's bind mounts) are not.
+bool UserCopyVolume(const QString& mountPoint, const QString& user);
+// The login name of the user running the program ($USER, else the home folder's name).
+QString CurrentUserName();
+
 // The special places of the shell, numbered as the shell's special folders are. Computer and
 // Network are no folder of their own: a tree rooted at one lists its top folders instead.
 enum class TPlaceKind {

@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace vcl {
 
 class TForm::Window final : public QWidget {
@@ -39,6 +41,8 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QWidget::showEvent(event);
+        if (form_)
+            form_->fitMinimumToControls();
         if (form_) {
             form_->stateChanged();
             if (form_->OnShow)
@@ -353,6 +357,34 @@ void TForm::closeRequested(bool& accept)
         modalResult_ = mrCancel;
     if (action == caFree && Application().MainForm() == this)
         Application().Terminate();
+}
+
+namespace {
+
+// The space a form keeps right of and below its controls: the margin they keep at the left and
+// top, as a designer lays a dialog out, but no more than a usual dialog margin.
+constexpr int kMaxFormMargin = 8;
+
+}  // namespace
+
+void TForm::fitMinimumToControls()
+{
+    // A client with a layout has its minimum from that layout, and a form that places its
+    // controls in its resize handler follows whatever size it gets.
+    if (client_->layout() || OnResize)
+        return;
+    QRect extent;
+    for (const QWidget* child : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow() && !child->isHidden())
+            extent |= child->geometry();
+    if (extent.isEmpty())
+        return;
+    const int marginX = std::clamp(extent.left(), 0, kMaxFormMargin);
+    const int marginY = std::clamp(extent.top(), 0, kMaxFormMargin);
+    client_->setMinimumSize(extent.right() + 1 + marginX, extent.bottom() + 1 + marginY);
+    // The window takes the client's minimum (and grows to it) now, before it is mapped, rather
+    // than from a posted layout request after the window system has placed it.
+    Widget()->layout()->activate();
 }
 
 void TForm::stateChanged()

@@ -10,6 +10,10 @@
 // default; caFree for the main form, which also ends Application.Run), caMinimize or caNone.
 // With KeyPreview the form's key handlers see every key of the window before the focused
 // control does (and not again when the control leaves it unused).
+// A form whose controls are placed by coordinates (no layout, no OnResize) cannot be made
+// smaller than its shown controls plus their margin: its minimum size follows them at every
+// show, so a size read before the window was framed and given back as a frame never cuts
+// them off.
 // ShowModal runs through the prompt seam. Opacity, the colour key and the shape belong to the
 // window from its first show on: set them before it.
 //
@@ -141,6 +145,7 @@ private:
     std::unique_ptr<KeyPreviewFilter> preview_;
     void closeRequested(bool& accept);
     void stateChanged();
+    void fitMinimumToControls();
     void applyColorKey();
 
     QString className_;

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <iterator>
@@ -52,8 +53,13 @@ public:
     void ForgetHeldKeys() { std::fill(std::begin(held_), std::end(held_), false); }
     bool ApplicationActive() const override
     {
-        return QGuiApplication::applicationState() == Qt::ApplicationActive;
+        return activatingPress_ || QGuiApplication::applicationState() == Qt::ApplicationActive;
     }
+    // X hands a window the press that asks for its focus before the focus itself; until the
+    // activation arrives (or the state changes otherwise) the application counts as active, as
+    // a system that activates the window before it delivers the click has it.
+    void NoteActivatingPress() { activatingPress_ = true; }
+    void NoteStateChange() { activatingPress_ = false; }
     TRect MainFormBounds() const override
     {
         const TForm* form = Application().MainForm();
@@ -62,14 +68,28 @@ public:
 
 private:
     bool held_[256] = {};
+    bool activatingPress_ = false;
 };
 
 QtInputState gQtInput;
 const InputState* gInput = &gQtInput;
 
+// A press on a window of ours that takes the focus: the window system activates it for this
+// press. A press that reaches a window at all is not blocked by a modal one.
+bool activatesWindow(const QObject* watched)
+{
+    if (!watched->isWindowType())
+        return false;
+    const auto* window = static_cast<const QWindow*>(watched);
+    const Qt::WindowType type = window->type();
+    return type != Qt::Popup && type != Qt::ToolTip
+        && !(window->flags() & (Qt::WindowDoesNotAcceptFocus | Qt::BypassWindowManagerHint));
+}
+
 // Follows every key event of the application, whichever widget or dialog takes it, and forgets
 // the held keys when the application loses the keyboard: a release that happens while another
 // program has the focus never reaches us, and a key left "held" would keep an auto scroll going.
+// It also notes the press that activates the application (the window gets it before its focus).
 class KeyWatch final : public QObject {
 public:
     explicit KeyWatch(QObject* parent) : QObject(parent) {}
@@ -78,6 +98,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress && QGuiApplication::applicationState() != Qt::ApplicationActive
+            && activatesWindow(watched))
+            gQtInput.NoteActivatingPress();
         if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
             const auto* key = static_cast<const QKeyEvent*>(event);
             if (!key->isAutoRepeat())
@@ -96,6 +119,7 @@ void watchKeys()
         return;
     gui->installEventFilter(new KeyWatch(gui));
     QObject::connect(gui, &QGuiApplication::applicationStateChanged, gui, [](Qt::ApplicationState state) {
+        gQtInput.NoteStateChange();
         if (state != Qt::ApplicationActive)
             gQtInput.ForgetHeldKeys();
     });

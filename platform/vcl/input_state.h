@@ -25,6 +25,9 @@ public:
     // A set of TMouseButton.
     virtual unsigned MouseButtons() const = 0;
     virtual bool KeyDown(int virtualKey) const = 0;
+    // True also from a press into a window of ours while the application was inactive until
+    // the activation that press asked for arrives: the click that activates a window is a
+    // click in an active application.
     virtual bool ApplicationActive() const = 0;
     // Screen rectangle of the main form's frame; empty without one.
     virtual TRect MainFormBounds() const = 0;

@@ -45,6 +45,20 @@ TMenuItem* itemOfAction(TMenuItem* root, QAction* action)
     return nullptr;
 }
 
+// A dialog of ours never opens behind a window of ours that stays on top (the to-go window): it
+// would look as if the program froze. It then belongs to that window, which the window manager
+// keeps it above, and stays on top itself.
+void keepAboveOwnWindows(QWidget& dialog)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != &dialog && window->isVisible()
+            && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            dialog.setParent(window, dialog.windowFlags() | Qt::WindowStaysOnTopHint);
+            return;
+        }
+    }
+}
+
 // Quits a modal form's loop when its window hides or goes, so the loop can check again why.
 class ModalEnd final : public QObject {
 public:
@@ -78,6 +92,7 @@ public:
     int MessageBox(const QString& text, const QString& caption, unsigned flags) override
     {
         QMessageBox box;
+        keepAboveOwnWindows(box);
         box.setText(text);
         box.setWindowTitle(caption);
         switch (flags & 0xF0) {
@@ -163,11 +178,14 @@ public:
 
     bool SelectDirectory(const QString& caption, QString& folder) override
     {
-        const QString chosen = QFileDialog::getExistingDirectory(nullptr, caption, folder);
-        if (chosen.isEmpty())
+        QFileDialog dialog(nullptr, caption, folder);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        keepAboveOwnWindows(dialog);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return false;
-        folder = chosen;
-        return true;
+        folder = dialog.selectedFiles().constFirst();
+        return !folder.isEmpty();
     }
 
     bool ChooseColor(TColor& color) override

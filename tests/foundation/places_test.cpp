@@ -85,6 +85,38 @@ TEST(Places, OnlyTheVolumesAFileManagerListsAreShown)
     }
 }
 
+TEST(Places, AUserCopiesToTheVolumesMountedForThemOrByHandInMnt)
+{
+    const struct {
+        const char* mountPoint;
+        const char* user;
+        bool copyTarget;
+    } cases[] = {
+        {"/media/me/STICK", "me", true},
+        {"/media/me/STICK/", "me", true},
+        {"/run/media/me/CARD", "me", true},
+        {"/mnt/player", "me", true},
+        {"/mnt/player", "", true},
+        {"/media/other/STICK", "me", false},  // another user's
+        {"/media/me", "me", false},  // the user's folder itself
+        {"/media/me/a/b", "me", false},  // a mount inside a volume
+        {"/mnt", "me", false},
+        {"/mnt/a/b", "me", false},
+        {"/", "me", false},
+        {"/boot/efi", "me", false},
+        {"/media/STICK", "me", false},
+        {"/media//STICK", "", false},
+        {"/run/media/me", "me", false},
+        {"/media/../mnt/x", "me", true},  // cleaned first
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mountPoint);
+        EXPECT_EQ(UserCopyVolume(QString::fromLatin1(c.mountPoint), QString::fromLatin1(c.user)),
+                  c.copyTarget);
+    }
+    EXPECT_FALSE(CurrentUserName().isEmpty());
+}
+
 TEST(Places, MusicFolderFallsBackToDocumentsAndNeverToHome)
 {
     // The test's XDG folders are fresh: neither folder exists yet.

@@ -27,6 +27,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QLabel>
+#include <QPalette>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -69,6 +72,7 @@ void guarded(const char* name, F&& handler)
 
 const vcl::TColor kLibraryColor = BlendColors(vcl::clBlue, vcl::clNavy, 0.6);
 const vcl::TColor kOfflineColor = BlendColors(vcl::clRed, vcl::clMaroon, 0.5);
+const vcl::TColor kQueuedColor = vcl::clGreen;
 
 }  // namespace
 
@@ -101,17 +105,18 @@ TfrmFolderBrowser::~TfrmFolderBrowser()
 
 void TfrmFolderBrowser::createControls()
 {
-    DirTree = placed(this, new TShellTree(this), 8, 8, 280, 220);
+    DirTree = placed(this, new TShellTree(this), 8, 8, 280, 156);
     DirTree->OnRowLook = [this](const QString& folder, TShellRowLook& look) { DirTreeRowLook(folder, look); };
     DirTree->OnChange = [this](vcl::TComponent*) {
         const QString folder = DirTree->SelectedPath();
         if (!folder.isEmpty() && folder != treeFolder_)
             SelectDir(folder);
     };
-    cbPaths = placed(this, new vcl::TComboBox(this, vcl::TComboBox::csDropDownList), 8, 232, 280, 22);
+    cbPaths = placed(this, new vcl::TComboBox(this, vcl::TComboBox::csDropDownList), 8, 168, 280, 22);
     cbPaths->OnChange = [this](vcl::TComponent*) { goToFolder(cbPaths->Text()); };
-    eSearchPath = placed(this, new vcl::TEdit(this), 8, 258, 200, 22);
-    btnSetPath = placed(this, new vcl::TButton(this), 212, 257, 76, 24, QStringLiteral("Set Path"));
+    eSearchPath = placed(this, new vcl::TEdit(this), 8, 194, 200, 22);
+    btnSetPath = placed(this, new vcl::TButton(this), 212, 193, 76, 24, QStringLiteral("Set Path"));
+    createLegend();
     btnSetPath->OnClick = [this](vcl::TComponent*) { btnSetPathClick(); };
 
     lblLibraryFolders
@@ -183,6 +188,46 @@ void TfrmFolderBrowser::createControls()
         tmEngageScanLoop->SetEnabled(false);
         scanLoop();
     });
+}
+
+void TfrmFolderBrowser::createLegend()
+{
+    // What the tree's colours and bold rows mean, each key drawn the way the tree draws it.
+    struct Entry {
+        vcl::TLabel** key;
+        vcl::TLabel** text;
+        const char* keyName;
+        const char* keyCaption;
+        const char* textName;
+        const char* textCaption;
+    };
+    const Entry entries[] = {
+        {&lblLegendBlue, &lblLegendLibrary, "lblLegendBlue", "Blue:", "lblLegendLibrary", "Library folder"},
+        {&lblLegendBold, &lblLegendMusic, "lblLegendBold", "Bold:", "lblLegendMusic", "Contains music files"},
+        {&lblLegendGreen, &lblLegendQueued, "lblLegendGreen", "Green:", "lblLegendQueued",
+         "Folder will be scanned"},
+        {&lblLegendRed, &lblLegendOffline, "lblLegendRed", "Red:", "lblLegendOffline",
+         "folder has moved or is offline"},
+    };
+    int top = 222;
+    for (const Entry& e : entries) {
+        *e.key = placed(this, new vcl::TLabel(this), 8, top, 50, 16, QString::fromLatin1(e.keyCaption));
+        (*e.key)->Name = QString::fromLatin1(e.keyName);
+        *e.text = placed(this, new vcl::TLabel(this), 60, top, 228, 16, QString::fromLatin1(e.textCaption));
+        (*e.text)->Name = QString::fromLatin1(e.textName);
+        top += 16;
+    }
+    const auto paint = [](vcl::TLabel* label, vcl::TColor color) {
+        QPalette palette = label->Label()->palette();
+        palette.setColor(QPalette::WindowText, vcl::ToQColor(color));
+        label->Label()->setPalette(palette);
+    };
+    paint(lblLegendBlue, kLibraryColor);
+    paint(lblLegendGreen, kQueuedColor);
+    paint(lblLegendRed, kOfflineColor);
+    QFont bold = lblLegendBold->Label()->font();
+    bold.setBold(true);
+    lblLegendBold->Label()->setFont(bold);
 }
 
 void TfrmFolderBrowser::nameControls()
@@ -372,10 +417,10 @@ void TfrmFolderBrowser::DirTreeRowLook(const QString& folder, TShellRowLook& loo
             look.Background = BlendColors(vcl::clWhite, vcl::clBlack, 0.3);
     }
     if (look.Flags & kRowQueued)
-        look.FontColor = vcl::clGreen;
+        look.FontColor = kQueuedColor;
     const TScanInfoShort& status = manager_.Status();
     if (!status.IsDone() && !status.Folder.isEmpty() && IsPathInFolder(status.Folder, folder)) {
-        look.FontColor = vcl::clGreen;
+        look.FontColor = kQueuedColor;
         look.Italic = true;
     }
 }

@@ -101,6 +101,16 @@ public:
     vcl::TButton* btnShowRules;
     TScannerRules* grpScannerRules;
     vcl::TButton* btnClose;
+    // The legend of the tree's colours: each key ("Blue:", "Bold:", "Green:", "Red:") and its
+    // meaning.
+    vcl::TLabel* lblLegendBlue;
+    vcl::TLabel* lblLegendLibrary;
+    vcl::TLabel* lblLegendBold;
+    vcl::TLabel* lblLegendMusic;
+    vcl::TLabel* lblLegendGreen;
+    vcl::TLabel* lblLegendQueued;
+    vcl::TLabel* lblLegendRed;
+    vcl::TLabel* lblLegendOffline;
     // Hidden, they carry the message texts for the language file.
     vcl::TLabel* lblSubfoldersText;
     vcl::TLabel* lblContinueText;
@@ -117,6 +127,7 @@ public:
 
 private:
     void createControls();
+    void createLegend();
     void nameControls();
     void fillResults();
     void fillDropDownPaths();

@@ -19,12 +19,18 @@ int percentOf(double threshold)
 
 }  // namespace
 
+bool gUseWM9ForScanning = false;
+
 TScannerRules::TScannerRules(vcl::TComponent* owner, TMultiAlbumSettings& organizer)
     : TGroupBox(owner), organizer_(organizer)
 {
     Name = QStringLiteral("grpScannerRules");
     SetCaption(QStringLiteral("Scanner Rules"));
     pcRules = placed(this, new vcl::TPageControl(this), 8, 20, 400, 200);
+    cbUseWM9
+        = placed(this, new vcl::TCheckBox(this), 418, 20, 174, 20, QStringLiteral("Use WM9 for scanning"));
+    cbUseWM9->SetChecked(gUseWM9ForScanning);
+    cbUseWM9->OnClick = [this](vcl::TComponent*) { gUseWM9ForScanning = cbUseWM9->Checked(); };
     tsFuzzy = new vcl::TTabSheet(pcRules);
     tsFuzzy->SetCaption(QStringLiteral("Fuzzy Compare"));
     tsMultiAlbum = new vcl::TTabSheet(pcRules);
@@ -92,7 +98,8 @@ TScannerRules::TScannerRules(vcl::TComponent* owner, TMultiAlbumSettings& organi
 
     // The names are the language file's keys.
     const std::pair<vcl::TComponent*, QString> names[]
-        = {{pcRules, QStringLiteral("pcRules")},
+        = {{cbUseWM9, QStringLiteral("cbUseWM9")},
+           {pcRules, QStringLiteral("pcRules")},
            {tsFuzzy, QStringLiteral("tsFuzzy")},
            {tsMultiAlbum, QStringLiteral("tsMultiAlbum")},
            {tsVarious, QStringLiteral("tsVarious")},
@@ -139,6 +146,7 @@ TScannerRules::TScannerRules(vcl::TComponent* owner, TMultiAlbumSettings& organi
 void TScannerRules::LoadFromOrganizer()
 {
     loading_ = true;
+    cbUseWM9->SetChecked(gUseWM9ForScanning);
     rbOneAlbumPerFolder->SetChecked(!organizer_.Enabled);
     rbAlbumPerName->SetChecked(organizer_.Enabled && organizer_.MaximumAlbumCreation);
     rbRules->SetChecked(organizer_.Enabled && !organizer_.MaximumAlbumCreation);

@@ -15,6 +15,10 @@ class TTabSheet;
 class TTrackBar;
 }  // namespace vcl
 
+// "Use WM9 for scanning": a program-wide switch the check box sets. No scan consults it: the
+// scanner reads WMA files with its own reader. Main thread only.
+extern bool gUseWM9ForScanning;
+
 class TScannerRules : public vcl::TGroupBox {
 public:
     TScannerRules(vcl::TComponent* owner, TMultiAlbumSettings& organizer);
@@ -27,6 +31,7 @@ public:
     // The organizer's defaults, then the controls again.
     void btnDefaultClick();
 
+    vcl::TCheckBox* cbUseWM9;
     vcl::TPageControl* pcRules;
     vcl::TTabSheet* tsFuzzy;
     vcl::TTabSheet* tsMultiAlbum;

@@ -46,7 +46,7 @@ TfrmToGo::TfrmToGo(vcl::TComponent* owner, TTheaterDialogServices& services)
       thCompareFiles(std::make_unique<TkxListThreadIF>()),
       thCompareFilesResult(std::make_unique<TkxListThreadIF>()), texts_(services.ToGoTexts())
 {
-    OpenFolder = [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
+    OpenFolder = [](const QString& folder) { return QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
     Name = QStringLiteral("frmToGo");
     SetCaption(QStringLiteral("Zorvane-To Go"));
     SetFormStyle(vcl::fsStayOnTop);

@@ -75,6 +75,8 @@ public:
     // What a target row shows: blue for an identical target, else black.
     vcl::TColor TargetColor(int overallIndex) const;
     // The drives the list shows for the check boxes (mount points).
+    // The mount points of the volumes the user would copy to (UserCopyVolume) whose kind is
+    // shown, in the system's order.
     QStringList ShownDrives() const;
     bool ShowsDrive(const TVolume& volume) const;
     const QImage& JobBar() const { return jobBar_; }
@@ -112,8 +114,9 @@ public:
     bool CopyProgress(const QString& source, const QString& target, qint64 size, qint64 copied);
 
     // Opens a folder in the desktop's file manager ("Explore..." and "Open Explorer"); by
-    // default through xdg-open. A test or a tool may put its own in.
-    std::function<void(const QString& folder)> OpenFolder;
+    // default through xdg-open; false when no file manager could be started, which the window
+    // then says in its file label. A test or a tool may put its own in.
+    std::function<bool(const QString& folder)> OpenFolder;
     // Runs at every step of a copy before the window shows it (a tool paces a copy with it, so
     // that a person can watch one).
     std::function<void()> OnCopyStep;
@@ -194,6 +197,7 @@ private:
     void queueComparisons();
     void drawJobBar();
     void drawDriveBar(bool selected);
+    void openFolder(const QString& folder);
     void setStartState(int state);
     void readDriveTypes();
     void saveToGoSettings();

@@ -142,6 +142,6 @@ void TfrmToGo::copyFinished()
 void TfrmToGo::showTargetFolder()
 {
     const QString folder = toGo_->GetTargetFolder();
-    if (!folder.isEmpty() && OpenFolder)
-        OpenFolder(folder);
+    if (!folder.isEmpty())
+        openFolder(folder);
 }

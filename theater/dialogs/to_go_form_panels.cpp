@@ -114,6 +114,9 @@ void TfrmToGo::createDrivesPanel()
         (*type.box)->OnClick = [this](vcl::TComponent*) { DriveTypeClick(); };
         top += 20;
     }
+    // No volume here is a floppy drive "A:": the box would change nothing. It stays (hidden) for
+    // the language files, which translate it by name.
+    cbADrive->SetVisible(false);
     btnRefresh = control<vcl::TButton>(panel, QStringLiteral("btnRefresh"), 10, 148, 90, 24,
                                        QStringLiteral("Refresh"));
     btnRefresh->OnClick = [this](vcl::TComponent*) { RefreshDrives(); };
@@ -255,8 +258,9 @@ bool TfrmToGo::ShowsDrive(const TVolume& volume) const
 QStringList TfrmToGo::ShownDrives() const
 {
     QStringList drives;
+    const QString user = CurrentUserName();
     for (const TVolume& volume : MountedVolumes()) {
-        if (ShowsDrive(volume))
+        if (UserCopyVolume(volume.MountPoint, user) && ShowsDrive(volume))
             drives.append(volume.MountPoint);
     }
     return drives;
@@ -345,8 +349,16 @@ void TfrmToGo::SelectDrive(const QString& drive)
 
 void TfrmToGo::btnExploreClick()
 {
-    if (!toGo_->DriveRoot.isEmpty() && OpenFolder)
-        OpenFolder(toGo_->DriveRoot);
+    if (!toGo_->DriveRoot.isEmpty())
+        openFolder(toGo_->DriveRoot);
+}
+
+void TfrmToGo::openFolder(const QString& folder)
+{
+    // The window stays on top of the desktop: a failure only written to the log would leave the
+    // user waiting for a file manager that never comes.
+    if (OpenFolder && !OpenFolder(folder))
+        lblCopyFilename->SetCaption(QStringLiteral("Could not open a file manager on ") + folder);
 }
 
 void TfrmToGo::btnFolderClick()

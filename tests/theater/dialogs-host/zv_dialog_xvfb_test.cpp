@@ -183,7 +183,7 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
     ASSERT_TRUE(manager.has_value()) << "the wizard did not lead to the library manager";
     // The keys go to the path box once the click has given it the focus, and "Set Path" takes
     // what the box holds once every key has arrived.
-    ASSERT_TRUE(server.click(*manager + QPoint(108, 269)));
+    ASSERT_TRUE(server.click(*manager + QPoint(108, 205)));
     const QString pathBox = run.focusWhen(
         [](const QString& focus) { return focus.startsWith(QLatin1String("focus QLineEdit")); });
     ASSERT_TRUE(pathBox.startsWith(QLatin1String("focus QLineEdit"))) << pathBox.toStdString();
@@ -191,7 +191,7 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
         server.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), music}));
     const QString typed = QStringLiteral("focus QLineEdit ") + music;
     EXPECT_EQ(run.focusWhen([&](const QString& focus) { return focus == typed; }), typed);
-    ASSERT_TRUE(server.click(*manager + QPoint(250, 269)));
+    ASSERT_TRUE(server.click(*manager + QPoint(250, 205)));
     ASSERT_TRUE(server.click(*manager + QPoint(349, 265)));
 
     static const QRegularExpression counts(

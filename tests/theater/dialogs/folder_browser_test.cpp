@@ -1,4 +1,5 @@
 #include "theater/dialogs/folder_browser.h"
+#include "theater/dialogs/scanner_rules.h"
 
 #include "drawing/colors.h"
 #include "foundation/files/wide_paths.h"
@@ -23,8 +24,11 @@
 #include "tests/support/wav_writer.h"
 #include "tests/theater/dialogs/recording_dialog_services.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
+#include <QPalette>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -440,4 +444,67 @@ TEST_F(FolderBrowserTest, AScanRunningAtShowIsWaitedForInStepsUntilItEndsOrTheDi
         }
         gFileManager->DeleteStartDirectory(0);
     }
+}
+
+TEST_F(FolderBrowserTest, TheLegendShowsEachKeyAsTheTreeDrawsIt)
+{
+    const QString lib = album(QStringLiteral("legend"));
+    gFileManager->AddStartDirectory(lib);
+    run(lib, [&](TfrmFolderBrowser& browser) {
+        const struct {
+            vcl::TLabel* key;
+            vcl::TLabel* text;
+            const char* keyCaption;
+            const char* textCaption;
+        } entries[] = {
+            {browser.lblLegendBlue, browser.lblLegendLibrary, "Blue:", "Library folder"},
+            {browser.lblLegendBold, browser.lblLegendMusic, "Bold:", "Contains music files"},
+            {browser.lblLegendGreen, browser.lblLegendQueued, "Green:", "Folder will be scanned"},
+            {browser.lblLegendRed, browser.lblLegendOffline, "Red:", "folder has moved or is offline"},
+        };
+        for (const auto& e : entries) {
+            SCOPED_TRACE(e.keyCaption);
+            EXPECT_TRUE(e.key->Visible());
+            EXPECT_EQ(e.key->Caption(), QString::fromLatin1(e.keyCaption));
+            EXPECT_EQ(e.text->Caption(), QString::fromLatin1(e.textCaption));
+        }
+        const auto colorOf = [](const vcl::TLabel* label) {
+            return vcl::FromQColor(label->Label()->palette().color(QPalette::WindowText));
+        };
+        // The tree's own colours: a library folder's, a queued folder's; an offline list entry's.
+        EXPECT_EQ(colorOf(browser.lblLegendBlue), browser.DirTree->RowLook(lib).FontColor);
+        EXPECT_EQ(colorOf(browser.lblLegendGreen), vcl::clGreen);
+        EXPECT_EQ(colorOf(browser.lblLegendRed), BlendColors(vcl::clRed, vcl::clMaroon, 0.5));
+        EXPECT_TRUE(browser.lblLegendBold->Label()->font().bold());
+        EXPECT_FALSE(browser.lblLegendMusic->Label()->font().bold());
+        EXPECT_EQ(zv::test::LayoutFaults(browser.Widget())
+                      .filter(QStringLiteral("lblLegend"))
+                      .join(QLatin1Char('\n'))
+                      .toStdString(),
+                  "");
+    });
+}
+
+TEST_F(FolderBrowserTest, TheWM9BoxSetsTheProgramWideSwitchAndShowsIt)
+{
+    gUseWM9ForScanning = false;
+    run(QString(), [&](TfrmFolderBrowser& browser) {
+        browser.btnShowRules->Click();
+        vcl::TCheckBox* box = browser.grpScannerRules->cbUseWM9;
+        EXPECT_TRUE(box->Visible());
+        EXPECT_EQ(box->Caption(), QStringLiteral("Use WM9 for scanning"));
+        EXPECT_FALSE(box->Checked());
+        const bool applyBefore = browser.grpScannerRules->btnApply->Enabled();
+        box->Box()->click();
+        EXPECT_TRUE(gUseWM9ForScanning);
+        EXPECT_EQ(browser.grpScannerRules->btnApply->Enabled(), applyBefore)
+            << "the switch is no rule to apply";
+        box->Box()->click();
+        EXPECT_FALSE(gUseWM9ForScanning);
+        // Set elsewhere, the switch shows when the rules are read again.
+        gUseWM9ForScanning = true;
+        browser.grpScannerRules->LoadFromOrganizer();
+        EXPECT_TRUE(box->Checked());
+    });
+    gUseWM9ForScanning = false;
 }

@@ -114,7 +114,10 @@ protected:
         gSettings->SetSection(QStringLiteral("ToGo"));
         gSettings->WriteBoolValue(QStringLiteral("ExplorerWhenDone"), false);
         form = std::make_unique<TfrmToGo>(nullptr, services);
-        form->OpenFolder = [this](const QString& folder) { opened.append(folder); };
+        form->OpenFolder = [this](const QString& folder) {
+            opened.append(folder);
+            return true;
+        };
         form->Model().DiskSpace = [this](const QString&, qint64& freeBytes, qint64& totalBytes) {
             freeBytes = freeSpace;
             totalBytes = 100 * kGiB;
@@ -588,3 +591,30 @@ TEST_F(ToGoFormTest, TheTargetOpensOnceTheLastJobIsCopiedIfAskedAndExploreOpensT
 }
 
 }  // namespace
+
+TEST_F(ToGoFormTest, AFileManagerThatCannotStartIsSaidInTheWindow)
+{
+    const QString player = root + QStringLiteral("/player");
+    chooseTarget();
+    form->OpenFolder = [](const QString&) { return false; };
+    form->btnExplore->Click();
+    EXPECT_EQ(form->lblCopyFilename->Caption(), QStringLiteral("Could not open a file manager on ") + player);
+    form->lblCopyFilename->SetCaption(QString());
+    form->OpenFolder = [](const QString&) { return true; };
+    form->btnExplore->Click();
+    EXPECT_EQ(form->lblCopyFilename->Caption(), QString()) << "a started file manager says nothing";
+}
+
+TEST_F(ToGoFormTest, TheDriveListOffersOnlyTheVolumesAUserCopiesTo)
+{
+    // Every kind shown: what remains out is out for its place, "/" and the system's mounts.
+    for (vcl::TCheckBox* box : {form->cbRemovable, form->cbFixed, form->cbCD, form->cbNetwork})
+        box->SetChecked(true);
+    const QStringList shown = form->ShownDrives();
+    EXPECT_FALSE(shown.contains(QStringLiteral("/")));
+    for (const QString& drive : shown)
+        EXPECT_TRUE(UserCopyVolume(drive, CurrentUserName())) << drive.toStdString();
+    form->Show();
+    EXPECT_FALSE(form->cbADrive->Visible()) << "no volume here is a floppy drive";
+    EXPECT_TRUE(form->cbUnknown->Visible());
+}

@@ -51,7 +51,10 @@ int RunToGo(TTheaterDialogServices& services, const QStringList& folders, int sl
     for (const QString& folder : folders)
         albums.emplace_back(TAlbum::CreateFromFolder(ExcludeTrailingSlashW(folder), false));
     TfrmToGo* form = GetToGoForm(services);
-    form->OpenFolder = [](const QString& folder) { Print(QStringLiteral("explore ") + folder); };
+    form->OpenFolder = [](const QString& folder) {
+        Print(QStringLiteral("explore ") + folder);
+        return true;
+    };
     if (slowCopyMs > 0)
         form->OnCopyStep
             = [slowCopyMs] { std::this_thread::sleep_for(std::chrono::milliseconds(slowCopyMs)); };

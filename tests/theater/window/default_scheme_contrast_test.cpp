@@ -1,0 +1,74 @@
+// The scheme a first start shows ("Mirror", shipped as a file) keeps every text readable: each
+// element whose text is drawn on its own fill, and the title bar's texts on the frame, contrast
+// at least 4.5 : 1 (the relative luminance of the sRGB channels, as accessibility guidelines
+// measure it).
+
+#include "drawing/colors.h"
+#include "theater/window/color_scheme_file.h"
+#include "theater/window/theater_colors.h"
+
+#include "tests/support/build_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace default_scheme_contrast {
+
+double channelLuminance(int value)
+{
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+// A colour of the system, 0x00BBGGRR.
+double luminance(vcl::TColor color)
+{
+    const auto value = static_cast<unsigned>(color);
+    return 0.2126 * channelLuminance(value & 0xFF) + 0.7152 * channelLuminance((value >> 8) & 0xFF)
+        + 0.0722 * channelLuminance((value >> 16) & 0xFF);
+}
+
+double contrast(vcl::TColor a, vcl::TColor b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+constexpr double kReadable = 4.5;
+
+}  // namespace default_scheme_contrast
+
+TEST(DefaultSchemeContrast, TheContrastMeasureMatchesKnownPairs)
+{
+    using default_scheme_contrast::contrast;
+    EXPECT_NEAR(contrast(0x000000, 0xFFFFFF), 21.0, 0.01);
+    EXPECT_NEAR(contrast(0x777777, 0xFFFFFF), 4.48, 0.01);
+    EXPECT_NEAR(contrast(0x123456, 0x123456), 1.0, 0.001);
+}
+
+TEST(DefaultSchemeContrast, EveryTextOfTheFirstStartsSchemeIsReadable)
+{
+    using default_scheme_contrast::contrast;
+    using default_scheme_contrast::kReadable;
+    const auto values = ReadSchemeFile(zv::test::sourcePath("resources/graphics/Colors/Mirror.mtc"));
+    ASSERT_TRUE(values.has_value());
+    const TColorElements colors = ElementsOfScheme(*values);
+    for (int i = 0; i < kColorElementCount; ++i) {
+        const TColorElementInfo& info = ColorElementInfos()[static_cast<std::size_t>(i)];
+        if (info.Editable != TColorEditable::Both)
+            continue;
+        const TColorPair pair = colors[static_cast<std::size_t>(i)];
+        EXPECT_GE(contrast(pair.Text, pair.Fill), kReadable) << info.Key;
+    }
+    // The title bar of an inactive window is the frame lightened by 30; a hovered title-bar menu
+    // item is drawn in the main text colour on the frame lightened by 40.
+    const TColorPair frame = colors[clrMainFrame];
+    EXPECT_GE(contrast(frame.Text, LightenColor(frame.Fill, 30, false)), kReadable) << "inactive title";
+    EXPECT_GE(contrast(colors[clrMain].Text, LightenColor(frame.Fill, 40, false)), kReadable)
+        << "hovered title-bar menu";
+    // The scan status line is drawn in the status-message colour on the main colour.
+    EXPECT_GE(contrast(colors[clrStatusMessages].Text, colors[clrMain].Fill), kReadable) << "status line";
+}
