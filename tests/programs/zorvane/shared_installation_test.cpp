@@ -5,6 +5,7 @@
 // not written.
 
 #include "foundation/process/instance_lookup.h"
+#include "platform/win/session_programs.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/temp_env.h"
@@ -119,16 +120,20 @@ TEST_F(SharedInstallation, ASecondUserFindsTheInstallationSound)
     EXPECT_TRUE(said.contains("Zorvane: theater started")) << said.constData();
 }
 
-// Before the installer ran, every user is told to run it. The tray program that start started
-// has no tray host to show its icon in (offscreen): it ends with the program that started it.
-TEST_F(SharedInstallation, BeforeTheInstallerRanTheInstallationIsCorruptAndTheTrayEndsWithTheStart)
+// Before the installer ran, every user is told to run it, and no tray program is left running:
+// the start ends before its first frame, and a tray with no tray host to show its icon in
+// (offscreen) ends with the programs it served.
+TEST_F(SharedInstallation, BeforeTheInstallerRanTheInstallationIsCorruptAndNoTrayOutlivesTheStart)
 {
     ASSERT_TRUE(QFile::copy(zv::test::programPath("ZorvaneTray"), appDir + QStringLiteral("/ZorvaneTray")));
     const QByteArray said = startTheater(zv::test::TempEnv::root() + QStringLiteral("/early"));
     EXPECT_TRUE(said.contains("Sorry, your Zorvane installation is corrupt!")) << said.constData();
     EXPECT_TRUE(said.contains("zorvane-install")) << said.constData();
-    EXPECT_TRUE(pumpUntil([] { return FindTrayWindow() != 0; })) << "the start did not start the tray";
-    EXPECT_TRUE(pumpUntil([] { return FindTrayWindow() == 0; })) << "the tray runs on after the start ended";
+    // The start ended: a tray it started (if it came so far) ends with it.
+    const QString tray = appDir + QStringLiteral("/ZorvaneTray");
+    EXPECT_TRUE(pumpUntil([&] { return !win::ProgramRunsInSession(tray); }))
+        << "the tray runs on after the start ended";
+    EXPECT_TRUE(pumpUntil([] { return FindTrayWindow() == 0; }));
 }
 
 }  // namespace shared_installation_test
