@@ -58,3 +58,10 @@ private:
 
     QArrayData* d_ = nullptr;  // a QString block whose capacity is the text's length
 };
+
+// Equal characters. Views of one text's block (copies of a record share them) are told equal
+// without reading their characters: a merge compares a million such pairs.
+inline bool SameText(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && (a.data() == b.data() || a == b);
+}

@@ -4,6 +4,7 @@
 #include "foundation/files/find_search.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/environment.h"
+#include "foundation/text/compact_text.h"
 #include "foundation/text/text_utils.h"
 #include "library/model/compilation.h"
 #include "library/model/library_links.h"
@@ -327,7 +328,7 @@ bool TAlbum::HasSongNamed(QStringView name) const
     // first song here too.
     for (int i = 0; i < Songs->Count(); ++i) {
         const TSong* song = Songs->GetSong(i);
-        if (song->Tag && song->Tag->FileNameView() == name)
+        if (song->Tag && SameText(song->Tag->FileNameView(), name))
             return true;
     }
     return false;
@@ -417,7 +418,7 @@ void TAlbum::ReleaseTakenSongs()
     }
 }
 
-bool TAlbum::MergeFrom(TAlbum& rescanned, bool tagsOnly)
+bool TAlbum::MergeFrom(TAlbum& rescanned, bool tagsOnly, std::vector<TSong*>* spent)
 {
     if (&rescanned == this)
         return false;
@@ -441,7 +442,7 @@ bool TAlbum::MergeFrom(TAlbum& rescanned, bool tagsOnly)
             VariousArtists = rescanned.VariousArtists;
             changed = true;
         }
-        if (Songs->MergeSongs(*rescanned.Songs, false, true, true, false))
+        if (Songs->MergeSongs(*rescanned.Songs, false, true, true, false, spent))
             changed = true;
     }
     if (UnknownTitle != rescanned.UnknownTitle || UnknownArtist != rescanned.UnknownArtist) {

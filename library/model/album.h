@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TCompilation;
 class TFilter;
@@ -104,8 +105,10 @@ public:
     int GetPlaytime(TFilter* filter);
 
     // --- merging, renaming ----------------------------------------------------------------
-    // Takes a rescan of the same folder into this album; true when anything changed.
-    bool MergeFrom(TAlbum& rescanned, bool tagsOnly);
+    // Takes a rescan of the same folder into this album; true when anything changed. The
+    // rescanned songs merged into songs of this album are freed, or with `spent` given, appended
+    // to it for the caller to free.
+    bool MergeFrom(TAlbum& rescanned, bool tagsOnly, std::vector<TSong*>* spent = nullptr);
     // After this rescan was merged into another album: the songs the other album took leave
     // this one's list, so that freeing this album frees only the songs still its own.
     void ReleaseTakenSongs();

@@ -13,10 +13,13 @@
 #include "library/model/name_matching.h"
 #include "library/model/rescan_match_index.h"
 #include "library/model/song.h"
+#include "library/model/song_disposal.h"
 #include "library/model/song_list.h"
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace {
 // The previous hit of IndexOfFolder and the list it was in: one hint for all lists.
@@ -480,9 +483,11 @@ bool TAlbumList::MergeRescan(TAlbumList& rescanned, std::unique_ptr<TAlbumList>&
     // Each rescanned album asks by its first song's file name.
     std::vector<TAlbum*> freshAlbums(size_t(rescanned.Count()));
     std::vector<QStringView> firstNames(size_t(rescanned.Count()));
+    size_t freshSongs = 0;
     for (int i = 0; i < rescanned.Count(); ++i) {
         TAlbum* fresh = rescanned.GetAlbum(i);
         freshAlbums[size_t(i)] = fresh;
+        freshSongs += fresh ? size_t(fresh->Songs->Count()) : 0;
         const TSong* first = fresh ? fresh->Songs->GetSong(0) : nullptr;
         if (first && first->Tag)
             firstNames[size_t(i)] = first->Tag->FileNameView();
@@ -491,10 +496,14 @@ bool TAlbumList::MergeRescan(TAlbumList& rescanned, std::unique_ptr<TAlbumList>&
     std::unordered_set<const TModelItem*> listedNew(newOut->items_.begin(), newOut->items_.end());
     // Every rescanned album lands in one of three lists, and every album of this list that is
     // not matched in the fourth: room for all of them is made before the loop, which frees the
-    // rescanned songs, so that no list grows among those frees.
+    // rescanned albums, so that no list grows among those frees.
     for (TAlbumList* out : {newOut.get(), &changedOut, &unchangedOut})
         out->items_.reserve(out->items_.size() + size_t(rescanned.Count()));
     removedOut.items_.reserve(removedOut.items_.size() + items_.size());
+    // The rescanned songs the merge drops, freed away from this thread once it is done (room
+    // for all of them: growing a list of a million songs would copy it again and again).
+    std::vector<TSong*> spent;
+    spent.reserve(freshSongs);
     bool changed = false;
     for (int i = rescanned.Count() - 1; i >= 0; --i) {
         TAlbum* fresh = freshAlbums[size_t(i)];
@@ -508,16 +517,20 @@ bool TAlbumList::MergeRescan(TAlbumList& rescanned, std::unique_ptr<TAlbumList>&
             changed = true;
             continue;
         }
-        if (match->MergeFrom(*fresh, tagsOnly)) {
+        if (match->MergeFrom(*fresh, tagsOnly, &spent)) {
             changedOut.AddAlbum(match, false);
             changed = true;
         } else {
             unchangedOut.AddAlbum(match, false);
         }
-        // Songs the match took are its own now; the rest die with the rescanned album.
+        // Songs the match took are its own now; the rest are dropped with the rescanned album.
         fresh->ReleaseTakenSongs();
+        for (int s = 0; s < fresh->Songs->Count(); ++s)
+            spent.push_back(fresh->Songs->GetSong(s));
+        fresh->Songs->Clear();
         delete fresh;
     }
+    DisposeSongs(std::move(spent));
     ClearTitleIndex();
     rescanned.ClearTitleIndex();
     rescanned.Clear();

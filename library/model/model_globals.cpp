@@ -3,6 +3,7 @@
 #include "library/model/album_list.h"
 #include "library/model/compilation.h"
 #include "library/model/iterator_pool.h"
+#include "library/model/song_disposal.h"
 #include "library/model/song_list.h"
 
 TCompilation* gLibraryCompilation = nullptr;
@@ -22,6 +23,7 @@ void InitLibraryModel()
 void ShutdownLibraryModel()
 {
     FreeIteratorPools();
+    WaitForSongDisposal();
     FreePendingSongs();
     if (gSharedAlbumList) {
         gSharedAlbumList->ClearAndFreeAll(true);

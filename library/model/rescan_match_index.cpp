@@ -41,7 +41,6 @@ TRescanMatchIndex::TRescanMatchIndex(const std::vector<TAlbum*>& albums,
         askedBits_[(hash & askedMask_) >> 6] |= uint64_t(1) << (hash & 63);
     }
     const int n = int(albums_.size());
-    lowerKeys_.reserve(n);
     shapes_.reserve(n);
     taken_.assign(n, false);
     byKey_.Entries.reserve(n);
@@ -50,9 +49,8 @@ TRescanMatchIndex::TRescanMatchIndex(const std::vector<TAlbum*>& albums,
     for (int position = 0; position < n; ++position) {
         const TAlbum* album = albums_[position];
         PrefetchSongRecords(*album->Songs);
-        lowerKeys_.push_back(album->TitleKey.toLower());
         shapes_.push_back(shapeOf(album->TitleKey));
-        byKey_.Entries.push_back({FastTextHash(lowerKeys_.back()), position});
+        byKey_.Entries.push_back({FastLowerTextHash(album->TitleKey), position});
         positions_.emplace_back(static_cast<const TModelItem*>(album), position);
         for (int s = 0; s < album->Songs->Count(); ++s) {
             const TSong* song = album->Songs->GetSong(s);
@@ -86,9 +84,8 @@ void TRescanMatchIndex::THashTable::Build()
 }
 
 std::pair<TRescanMatchIndex::TEntries::const_iterator, TRescanMatchIndex::TEntries::const_iterator>
-TRescanMatchIndex::THashTable::Find(QStringView text) const
+TRescanMatchIndex::THashTable::Find(size_t hash) const
 {
-    const size_t hash = FastTextHash(text);
     const size_t slot = uint64_t(hash) >> Shift;
     auto first = Entries.begin() + Directory[slot];
     const auto slotEnd = Entries.begin() + Directory[slot + 1];
@@ -146,7 +143,7 @@ TAlbum* TRescanMatchIndex::Take(TAlbum& album, QStringView fileName)
 {
     TEntries::const_iterator fileFirst = byFileName_.Entries.end(), fileLast = byFileName_.Entries.end();
     if (!fileName.isEmpty()) {
-        std::tie(fileFirst, fileLast) = byFileName_.Find(fileName);
+        std::tie(fileFirst, fileLast) = byFileName_.Find(FastTextHash(fileName));
         if (fileFirst == fileLast)
             return nullptr;
     }
@@ -170,8 +167,9 @@ TAlbum* TRescanMatchIndex::Take(TAlbum& album, QStringView fileName)
     }
 
     album.UpdateMatchKeys();
-    const QString key = album.TitleKey.toLower();
-    const auto [keyFirst, keyLast] = byKey_.Find(key);
+    const QString& key = album.TitleKey;
+    const auto [keyFirst, keyLast] = byKey_.Find(FastLowerTextHash(key));
+    const auto sameKey = [&](int position) { return SameLowerText(albums_[position]->TitleKey, key); };
     const auto listedAndHolds = [&](int position) {
         return std::binary_search(fileFirst, fileLast, TEntry {fileFirst->Hash, position}) && holds(position);
     };
@@ -179,12 +177,12 @@ TAlbum* TRescanMatchIndex::Take(TAlbum& album, QStringView fileName)
     // The same key: walk the shorter of its albums and the file's; both are in index order.
     if (!fileName.isEmpty() && fileLast - fileFirst < keyLast - keyFirst) {
         for (auto e = fileFirst; e != fileLast; ++e) {
-            if (!taken_[e->Position] && lowerKeys_[e->Position] == key && holds(e->Position))
+            if (!taken_[e->Position] && sameKey(e->Position) && holds(e->Position))
                 return take(e->Position);
         }
     } else {
         for (auto e = keyFirst; e != keyLast; ++e) {
-            if (!taken_[e->Position] && lowerKeys_[e->Position] == key
+            if (!taken_[e->Position] && sameKey(e->Position)
                 && (fileName.isEmpty() ? artistMatches(e->Position, album) : listedAndHolds(e->Position)))
                 return take(e->Position);
         }
@@ -194,8 +192,8 @@ TAlbum* TRescanMatchIndex::Take(TAlbum& album, QStringView fileName)
     const TKeyShape shape = shapeOf(album.TitleKey);
     const double closeness = gMultiAlbumSettings->GetAlbumCloseness();
     const auto similar = [&](int position) {
-        return !taken_[position] && mayCompareEqual(shapes_[position], shape, closeness)
-            && lowerKeys_[position] != key && CompareAlbumKeys(albums_[position], &album) == 0;
+        return !taken_[position] && mayCompareEqual(shapes_[position], shape, closeness) && !sameKey(position)
+            && CompareAlbumKeys(albums_[position], &album) == 0;
     };
     if (!fileName.isEmpty()) {
         for (auto e = fileFirst; e != fileLast; ++e) {

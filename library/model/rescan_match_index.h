@@ -64,8 +64,8 @@ private:
     struct THashTable {
         // Sorts the entries (duplicates dropped) and makes the directory.
         void Build();
-        // The entries of the text's hash.
-        std::pair<TEntries::const_iterator, TEntries::const_iterator> Find(QStringView text) const;
+        // The entries of that hash.
+        std::pair<TEntries::const_iterator, TEntries::const_iterator> Find(size_t hash) const;
         TEntries Entries;
         std::vector<uint32_t> Directory;
         int Shift = 63;
@@ -84,7 +84,6 @@ private:
     bool mayBeAsked(size_t hash) const { return askedBits_[(hash & askedMask_) >> 6] >> (hash & 63) & 1; }
 
     std::vector<TAlbum*> albums_;
-    std::vector<QString> lowerKeys_;
     std::vector<TKeyShape> shapes_;
     std::vector<bool> taken_;
     THashTable byKey_;

@@ -1,5 +1,6 @@
 #include "library/model/song.h"
 
+#include "foundation/text/compact_text.h"
 #include "foundation/text/formatting.h"
 #include "foundation/text/text_utils.h"
 #include "library/model/album.h"
@@ -70,7 +71,7 @@ bool TSong::MergeTag(const TMP3Tag& newTag, int givenRating)
     if (!Tag)
         return false;
     bool changed = !sameGenreText(*Tag, newTag);
-    if (!changed && Tag->YearView() != newTag.YearView())
+    if (!changed && !SameText(Tag->YearView(), newTag.YearView()))
         changed = yearNumber(Tag->Year()) != yearNumber(newTag.Year());
     if (!Tag->SameMainTags(newTag)) {
         changed = true;
@@ -82,7 +83,7 @@ bool TSong::MergeTag(const TMP3Tag& newTag, int givenRating)
     }
     if (!changed && !Tag->SameAudioProperties(newTag))
         changed = true;
-    if (changed || Tag->FullPathView() != newTag.FullPathView()) {
+    if (changed || !SameText(Tag->FullPathView(), newTag.FullPathView())) {
         Tag->AssignTag(newTag, false);
         changed = true;
     }

@@ -2,6 +2,7 @@
 
 #include "foundation/files/file_finder.h"
 #include "foundation/files/wide_paths.h"
+#include "foundation/text/compact_text.h"
 #include "foundation/text/matching_keys.h"
 #include "foundation/text/similarity.h"
 #include "foundation/text/text_utils.h"
@@ -231,7 +232,7 @@ void TSongList::Sort()
 }
 
 bool TSongList::MergeSongs(TSongList& other, bool keepMissing, bool syncCompilation, bool mergeTags,
-                           bool onlyAlbum)
+                           bool onlyAlbum, std::vector<TSong*>* spent)
 {
     if (&other == this)
         return false;
@@ -256,7 +257,10 @@ bool TSongList::MergeSongs(TSongList& other, bool keepMissing, bool syncCompilat
                 && song->MergeTag(*fresh->Tag, other.RatingsLoaded ? fresh->Rating : -5))
                 changed = true;
             other.Delete(match);
-            delete fresh;
+            if (spent)
+                spent->push_back(fresh);
+            else
+                delete fresh;
         } else if (!keepMissing) {
             if (playlist)
                 playlist->Songs->Remove(song);
@@ -287,7 +291,7 @@ int TSongList::IndexOfPath(QStringView path) const
 {
     for (int i = Count() - 1; i >= 0; --i) {
         const TSong* song = GetSong(i);
-        if (song->Tag && song->Tag->FullPathView() == path)
+        if (song->Tag && SameText(song->Tag->FullPathView(), path))
             return i;
     }
     return -1;

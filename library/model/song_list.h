@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class TAlbum;
 class TAlbumList;
@@ -58,7 +59,11 @@ public:
     void SetCompare(int compare);
     // Sorts with the comparator unless it is order 7 (no order).
     void Sort();
-    bool MergeSongs(TSongList& other, bool keepMissing, bool syncCompilation, bool mergeTags, bool onlyAlbum);
+    // Each song of `other` that matches a song of this list (by path, else by album and title)
+    // leaves `other`, its record merged in with `mergeTags`: freed here, or with `spent` given,
+    // appended to it for the caller to free. The songs left in `other` join this list.
+    bool MergeSongs(TSongList& other, bool keepMissing, bool syncCompilation, bool mergeTags, bool onlyAlbum,
+                    std::vector<TSong*>* spent = nullptr);
 
     int IndexOfPath(QStringView path) const;
     int IndexOfName(const QString& fileName) const;

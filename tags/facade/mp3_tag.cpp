@@ -1,6 +1,7 @@
 #include "tags/facade/mp3_tag.h"
 
 #include "foundation/files/wide_paths.h"
+#include "foundation/text/compact_text.h"
 #include "foundation/text/formatting.h"
 #include "tags/facade/audio_types.h"
 #include "tags/facade/tag_genres.h"
@@ -210,8 +211,8 @@ void TMP3Tag::AssignTag(const TMP3Tag& source, bool withExtras)
 
 bool TMP3Tag::SameMainTags(const TMP3Tag& other) const
 {
-    return TrackNumber == other.TrackNumber && TitleView() == other.TitleView()
-        && ArtistView() == other.ArtistView() && AlbumView() == other.AlbumView();
+    return TrackNumber == other.TrackNumber && SameText(TitleView(), other.TitleView())
+        && SameText(ArtistView(), other.ArtistView()) && SameText(AlbumView(), other.AlbumView());
 }
 
 bool TMP3Tag::MatchesFileInfo(const TMP3Tag& record) const

@@ -123,3 +123,22 @@ TEST(CompactText, EqualityComparesTheCharacters)
 }
 
 }  // namespace
+
+namespace compact_text_same {
+
+// Views of one block are equal without a look at their characters; views of other blocks by
+// their characters; a view of a part of a block is not the whole.
+TEST(SameText, TellsViewsEqualByBlockOrByCharacters)
+{
+    const QString text = QString::fromUtf8("Blue Train");
+    const QString copy = text;
+    const QString other = QString::fromUtf8("Blue Train");
+    const QString different = QString::fromUtf8("Blue Trail");
+    EXPECT_TRUE(SameText(text, copy));
+    EXPECT_TRUE(SameText(text, other));
+    EXPECT_FALSE(SameText(text, different));
+    EXPECT_FALSE(SameText(text, QStringView(text).first(4)));
+    EXPECT_TRUE(SameText(QStringView(), QStringView(u"")));
+}
+
+}  // namespace compact_text_same
