@@ -18,7 +18,7 @@ constexpr vcl::TColor kPanelColor = 0xF0F0F0;
 THelpIntro::THelpIntro(vcl::TWinControl* form)
     : vcl::TComponent(form), pnlHelpIntro(new vcl::TPanel(form)),
       lblHelpIntro1(new vcl::TLabel(pnlHelpIntro)),
-      tmHideHelpIntro(NewStoppedTimer(this, kHideMs, [this](vcl::TComponent*) { Hide(); })), form_(form)
+      tmHideHelpIntro(NewStoppedTimer(this, kHideMs, [this](vcl::TComponent*) { Hide(); }))
 {
     Name = QStringLiteral("HelpIntro");
     pnlHelpIntro->Name = QStringLiteral("pnlHelpIntro");

@@ -38,7 +38,4 @@ public:
     void SetPage(bool page2);
     // Hidden at once, the timer stopped.
     void Hide();
-
-private:
-    vcl::TWinControl* form_;
 };

@@ -12,6 +12,7 @@
 #include "library/model/compilation.h"
 #include "library/model/song.h"
 #include "library/model/song_list.h"
+#include "platform/vcl/bitmap.h"
 #include "platform/vcl/input_state.h"
 #include "platform/vcl/menus.h"
 #include "theater/views/album_browser.h"
