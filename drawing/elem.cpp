@@ -70,6 +70,8 @@ void TElem::Assign(const TElem& other)
     OnMouseLeave = other.OnMouseLeave;
     OnFocusEnter = other.OnFocusEnter;
     OnFocusLeave = other.OnFocusLeave;
+    OnHighlightEnter = other.OnHighlightEnter;
+    OnHighlightLeave = other.OnHighlightLeave;
 }
 
 TElem* TElem::SetHighlight(std::uint8_t Kind, void* Data, int highlightValue)

@@ -17,6 +17,9 @@ using TElemWheelEvent = TMethod<void, TElem*, bool, unsigned, const vcl::TPoint&
 using TElemNotifyEvent = TMethod<void, TElem*>;
 // Key slots: (element, key, shift) -> handled. Nothing dispatches them.
 using TElemKeyEvent = TMethod<bool, TElem*, int, unsigned>;
+// Highlight slots: (element, cursor X, Y in screen coordinates) -> the element draws or
+// suppresses its own highlight. The window's hover highlight calls them.
+using TElemHighlightEvent = TMethod<bool, TElem*, int, int>;
 
 // The popup-menu reference of an element that suppresses the menus of the elements beneath it.
 inline void* const kSuppressPopupMenu = reinterpret_cast<void*>(std::intptr_t(1));
@@ -110,6 +113,11 @@ public:
     TElemEvent OnMouseLeave;
     TElemEvent OnFocusEnter;
     TElemEvent OnFocusLeave;
+    // Called when the hover highlight comes to the element and when it leaves it; true on enter:
+    // nothing is brightened (the element draws its own look, or none); true on leave: the
+    // element put its own pixels back, so nothing is copied to the screen for it.
+    TElemHighlightEvent OnHighlightEnter;
+    TElemHighlightEvent OnHighlightLeave;
 };
 
 // An element with a text (a link).

@@ -417,7 +417,7 @@ TElem* TElems::AddHintElem(const vcl::TRect& Rect, const QString& Hint, bool Hin
 }
 
 TElem* TElems::AddEventSinkElem(const vcl::TRect& Rect, TElemEvent OnEvent, TElemKeyEvent OnKey,
-                                std::intptr_t Param, std::intptr_t Value)
+                                std::intptr_t Param, std::intptr_t Value, TElemHighlightEvent OnHighlight)
 {
     TElem* elem = newElem(nullptr);
     elem->Rect = Rect;
@@ -431,6 +431,8 @@ TElem* TElems::AddEventSinkElem(const vcl::TRect& Rect, TElemEvent OnEvent, TEle
     }
     elem->OnKeyDown = OnKey;
     elem->OnKeyUp = OnKey;
+    elem->OnHighlightEnter = OnHighlight;
+    elem->OnHighlightLeave = OnHighlight;
     elem->OnMouseWheel = TElemWheelEvent::From([](TElem*, bool, unsigned, const vcl::TPoint&) {});
     return place(elem, nullptr);
 }
@@ -593,6 +595,11 @@ void TElems::IgnoreEvent(TElem*, int, int)
 {}
 
 bool TElems::AcceptAll(TElem*, int, unsigned)
+{
+    return true;
+}
+
+bool TElems::AcceptHighlight(TElem*, int, int)
 {
     return true;
 }

@@ -108,10 +108,10 @@ public:
     TElem* AddPassiveElem(const vcl::TRect& Rect, int Id);
     // Null when the hint is empty.
     TElem* AddHintElem(const vcl::TRect& Rect, const QString& Hint, bool HintOver);
-    // One handler in every mouse slot, another in both key slots, a wheel handler that does
-    // nothing.
+    // One handler in every mouse slot, another in both key slots, a third in both highlight
+    // slots, a wheel handler that does nothing.
     TElem* AddEventSinkElem(const vcl::TRect& Rect, TElemEvent OnEvent, TElemKeyEvent OnKey,
-                            std::intptr_t Param, std::intptr_t Value);
+                            std::intptr_t Param, std::intptr_t Value, TElemHighlightEvent OnHighlight = {});
     TElem* AddElemCopy(const TElem& Elem);
     void AddElemsFromList(const TElemList& List);
 
@@ -165,6 +165,8 @@ public:
     // Handlers the registry provides.
     static void IgnoreEvent(TElem* Sender, int X, int Y);
     static bool AcceptAll(TElem* Sender, int Key, unsigned Shift);
+    // A highlight handler that answers true: the element swallows every highlight.
+    static bool AcceptHighlight(TElem* Sender, int X, int Y);
     static void ForgetHintElem(TElem* Sender);
 
     std::vector<TMouseFocusChange*> FocusTrackers;

@@ -231,6 +231,8 @@ void TAlbumBrowser::registerCoverElems(vcl::TCanvas& Canvas, TBrowserSlot& Slot,
     cover->SetPopupMenuContext(Services.mnAlbumPopup(), Slot.Album, kCoverPopupFlags);
     const TElemEvent hover = TElemEvent::Of<&TAlbumBrowser::coverHoverChanged>(this);
     cover->SetHoverEvents(hover, hover);
+    // The hovered cover is repainted with its own marks, not brightened.
+    cover->OnHighlightEnter = TElemHighlightEvent::Of<&TElems::AcceptHighlight>();
     Slot.CoverElem = cover;
     if (!gElemManager->IsCursorInRect(Slot.PictureRect))
         return;

@@ -190,6 +190,8 @@ void TSongListRenderer::DrawAlbumRow(vcl::TCanvas& Canvas, const vcl::TRect& Row
                                 ElemValueOf(Album), vcl::crHandPoint)) {
             e->SetHighlight(22, nullptr, 0);
             e->SetHoverEvents(OnItemEnter, OnItemLeave);
+            // The hovered row is repainted with its cover button, not brightened.
+            e->OnHighlightEnter = TElemHighlightEvent::Of<&TElems::AcceptHighlight>();
             e->SetPopupMenu(services_.mnAlbumPopup(), Album, IsPlaylistKind ? 9 : 1);
             FocusTracker->Track(e);
         }

@@ -72,6 +72,8 @@ void TCompilationRenderer::DrawRowCover(TModelItem* Object, const vcl::TRect& Re
                 Kind == 0 ? kRemoveParam : kAddParam, ElemValueOf(Object), vcl::crHandPoint);
             if (CoverButtonElem) {
                 CoverButtonElem->SetHoverEvents(OnEnter, OnLeave);
+                // The hovered button is drawn less transparent instead of brightened.
+                CoverButtonElem->OnHighlightEnter = TElemHighlightEvent::Of<&TElems::AcceptHighlight>();
                 CoverButtonElem->HighlightValue = RowIndex + 1;
                 // Whoever frees the element (a repaint, the registry's reset) forgets it here.
                 CoverButtonElem->OnDestroy

@@ -206,6 +206,8 @@ void TSongListRenderer::DrawCoverCell(vcl::TCanvas& Canvas, TAlbum* Album, int I
             e->SetHighlight(22, nullptr, 0);
             e->SetHoverEvents(OnItemEnter, OnItemLeave);
             e->NoHighlight = true;
+            // Even as a drop target the cover shows its own hover look, not a brightened one.
+            e->OnHighlightEnter = TElemHighlightEvent::Of<&TElems::AcceptHighlight>();
             if (Paint.Options.Has(render_flag::kTrackedByWindow)) {
                 if (gHoverTracker)
                     gHoverTracker->Track(e);

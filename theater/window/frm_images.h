@@ -452,6 +452,8 @@ public:
     bool DragAlbum(TElem* Elem, TAlbum* Album, int X, int Y) override;
     // The text (the lyrics) dragged as text once the pointer leaves the drag distance.
     bool DragText(const QString& Text) override;
+    // The main picture's file dragged once the pointer leaves the drag distance.
+    bool DragFile(const QString& File, const QImage& Picture) override;
     TTheaterDrag& Drag();
 
     // ---- the internet pages and the web-query sites (frm_images_internet.cpp) ------------------

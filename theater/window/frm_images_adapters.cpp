@@ -61,8 +61,9 @@ void TFrmImages::createAdapters()
         *this, common_, *this, *commandAdapter_, *barsAdapter_, audio_, tmDirtyCheck, mousePosCheck_,
         miniSnapshot_, displayModes_, imageCacheFlush_, optionsPages_, optionsHost_);
     // The main picture, the mouse, the window's size and the keys.
-    pictureAdapter_ = std::make_unique<TPictureAdapter>(*this, common_, *this, *commandAdapter_,
-                                                        *playAdapter_, audio_, mainPainter_, quickHelp_);
+    pictureAdapter_
+        = std::make_unique<TPictureAdapter>(*this, common_, *this, *commandAdapter_, *playAdapter_,
+                                            *filtersAdapter_, audio_, mainPainter_, quickHelp_);
     mouseAdapter_ = std::make_unique<TMouseAdapter>(
         *this, common_, *this, *this, *pictureAdapter_, renderers_, audio_, browser_, albumIterator_,
         filters_, bars_, popup_, hover_, windowSizing_, mousePosCheck_, autoFullImage_, mainBox_, menus_,

@@ -44,6 +44,11 @@ bool TFrmImages::DragText(const QString& Text)
     return Drag().DragText(Text);
 }
 
+bool TFrmImages::DragFile(const QString& File, const QImage& Picture)
+{
+    return Drag().DragFile(File, Picture);
+}
+
 TDropTargetState TFrmImages::GetDropTarget() const
 {
     TDropTargetState state;

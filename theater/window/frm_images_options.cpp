@@ -144,6 +144,7 @@ void TFrmImages::ApplyLyricsSettings()
     overlay.OverlayDarkness = 255 - lyrics.Transparency;
     overlay.TextGrey = lyrics.TextBrightness;
     overlay.CenterText = lyrics.CenterText;
+    overlay.BrightnessAdjust = lyrics.LyricsRenderBrightnessAdjust;
     overlay.ArtistTextColor = colors_.clrArtistAlbumInfo.Font.Color;
     mainPainter_->SetOverlaySettings(overlay);
     if (mainBox_)

@@ -103,6 +103,8 @@ bool TFullScreenPictureView::buildFor(const QString& file)
                      vcl::Rect(pictureRect_.left(), pictureRect_.top(), pictureRect_.right() + 1,
                                pictureRect_.bottom() + 1),
                      kShadowWidth);
+    if (DrawOver)
+        DrawOver(*view, pictureRect_);
     bitmap_ = std::move(view);
     return true;
 }

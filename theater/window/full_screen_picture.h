@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // Every pixel of the bitmap becomes gray + 0.5 x (channel - gray), times 0.5, gray being the
@@ -34,6 +35,10 @@ public:
     // The next or previous picture, wrapping at both ends; pictures that fail leave the list.
     bool Step(bool Forward);
     void Close();
+
+    // Draws over each view bitmap once it is built: the view bitmap and the picture's place in
+    // it (the text over the picture). Unset: the bare picture.
+    std::function<void(TBitmap32& view, const QRect& picture)> DrawOver;
 
     bool IsOpen() const { return bitmap_ != nullptr; }
     const TBitmap32* Bitmap() const { return bitmap_.get(); }

@@ -1,6 +1,7 @@
 #include "theater/window/hover_highlight.h"
 
 #include "drawing/elems.h"
+#include "platform/vcl/input_state.h"
 #include "theater/window/window_popup.h"
 
 #include <QPainter>
@@ -105,27 +106,44 @@ TElem* THoverHighlight::show(const TElem* target, vcl::TRect rect, bool AllowAny
     rect = clamped(rect);
     if (OnlyWhenMoved && rect == HoverRect)
         return hovered_.get();
-    EraseHoverHighlight(true, false);
+    const vcl::TRect erased = drawnRect_;
+    EraseHoverHighlight(false, false);
     if (!AllowAny && areaOf(rect) > kMaxArea)
         target = nullptr;
     const vcl::TRect shownRect = areaOf(rect) >= kMaxArea ? vcl::TRect() : rect;
     if (target && hovered_ && (target == hovered_.get() || target->IsSameElem(hovered_.get(), false))) {
         // The same element: only put its highlight back where the erase took it away.
+        copyToScreen(erased);
         HoverRect = shownRect;
-        if (!hovered_->OnMouseEnter)
+        if (!ownHighlight_)
             draw(CopyNow);
         return hovered_.get();
     }
+    const vcl::TPoint cursor = vcl::GetCursorPos();
+    // An element that restores its own look on leaving needs no copy of the erased pixels.
+    const bool restoredItself = hovered_ && hovered_->OnHighlightLeave
+        && hovered_->OnHighlightLeave(hovered_.get(), cursor.x(), cursor.y());
+    if (!restoredItself)
+        copyToScreen(erased);
     hovered_.reset();
+    ownHighlight_ = false;
     if (!target) {
         HoverRect = kNoHover;
         return nullptr;
     }
     hovered_.reset(TElem::CreateCopy(*target));
     HoverRect = shownRect;
-    if (!hovered_->OnMouseEnter)
+    ownHighlight_
+        = hovered_->OnHighlightEnter && hovered_->OnHighlightEnter(hovered_.get(), cursor.x(), cursor.y());
+    if (!ownHighlight_)
         draw(CopyNow);
     return hovered_.get();
+}
+
+void THoverHighlight::copyToScreen(const vcl::TRect& rect)
+{
+    if (!rect.IsEmpty())
+        host_.CopyToScreen(rect);
 }
 
 void THoverHighlight::draw(bool CopyNow)
@@ -163,6 +181,7 @@ TElem* THoverHighlight::EraseHoverHighlight(bool ToScreen, bool Forget)
     if (Forget) {
         HoverRect = vcl::TRect();
         hovered_.reset();
+        ownHighlight_ = false;
     }
     return hovered_.get();
 }

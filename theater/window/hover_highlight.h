@@ -3,8 +3,9 @@
 // The hover highlight of the theater window: the clickable element under the cursor is drawn
 // brightened into the off-screen picture, and the pixels it covered are kept so the highlight
 // can be taken away again. Large areas (22,500 square pixels and more) are never highlighted,
-// which keeps mouse moves cheap; an element with a hover-enter handler draws its own highlight
-// (the element manager calls that handler) and is only remembered here.
+// which keeps mouse moves cheap. An element whose highlight-enter handler answers true draws
+// its own highlight (or none) and is only remembered here; one whose highlight-leave handler
+// answers true puts its own pixels back on the screen.
 //
 // While a drag runs the highlight follows the drag target; while a menu is open it stays on the
 // element the menu belongs to. The redraw erases it before painting the area below and updates
@@ -66,11 +67,13 @@ private:
     TElem* update(bool AllowAny, bool OnlyWhenMoved, bool CopyNow);
     TElem* show(const TElem* target, vcl::TRect rect, bool AllowAny, bool OnlyWhenMoved, bool CopyNow);
     void draw(bool CopyNow);
+    void copyToScreen(const vcl::TRect& rect);
 
     TElems& elems_;
     const TWindowPopup& popup_;
     THoverHighlightHost& host_;
     std::unique_ptr<TElem> hovered_;  // a copy of the highlighted element
+    bool ownHighlight_ = false;  // its highlight-enter handler draws its highlight
     vcl::TRect drawnRect_;  // where HoverBackground came from, empty while nothing is drawn
 };
 

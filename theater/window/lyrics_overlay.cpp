@@ -1,6 +1,7 @@
 #include "theater/window/lyrics_overlay.h"
 
 #include "drawing/blending.h"
+#include "drawing/color32.h"
 #include "drawing/colors.h"
 #include "drawing/elem.h"
 #include "drawing/rich_text.h"
@@ -59,6 +60,21 @@ QStringList cutLine(const QString& line, int rowWidth, const vcl::TCanvas& measu
 }
 
 }  // namespace
+
+double OverlayBrightnessFactor(const TBitmap32& bitmap, const QRect& area, int opacity)
+{
+    const QRect r = area.intersected(QRect(0, 0, bitmap.Width(), bitmap.Height()));
+    if (opacity <= 10 || r.isEmpty())
+        return 1.0;
+    long long sum = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const TColor32* line = bitmap.ScanLine(y);
+        for (int x = r.left(); x <= r.right(); ++x)
+            sum += Intensity(line[x]);
+    }
+    const double mean = double(sum) / (double(r.width()) * r.height());
+    return std::min(mean / 156.0, 240.0 / opacity);
+}
 
 TOverlayOpacity OverlayOpacities(int overlayDarkness, double brightness, int transitionMs, int elapsedMs,
                                  bool fadingOut)

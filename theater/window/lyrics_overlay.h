@@ -32,6 +32,10 @@ struct TOverlayOpacity {
 TOverlayOpacity OverlayOpacities(int OverlayDarkness, double Brightness, int TransitionMs, int ElapsedMs,
                                  bool FadingOut);
 
+// How much the text's darkening follows a bright picture: the area's mean brightness (Intensity)
+// / 156, at most 240 / Opacity; 1 when Opacity is 10 or less.
+double OverlayBrightnessFactor(const TBitmap32& Bitmap, const QRect& Area, int Opacity);
+
 // ---- the lyrics layout ------------------------------------------------------------------------
 
 struct TLyricsRow {
@@ -87,6 +91,8 @@ struct TOverlaySettings {
     int OverlayDarkness = 255 - 70;
     int TextGrey = 210;
     bool CenterText = true;
+    // The darkening behind the text follows the picture's brightness (OverlayBrightnessFactor).
+    bool BrightnessAdjust = false;
     vcl::TColor ArtistTextColor = 0x00FFFFFF;
     // Help texts 950 to 955 (the empty overlay's messages and the page marker).
     QStringList EmptyTexts;

@@ -50,6 +50,8 @@ TMainPicturePainter::TMainPicturePainter(TMainPicturePainterHost& host, TMainPic
     : host_(host), main_(main), box_(box), captionElems_(std::make_unique<TElemList>()),
       fullScreenElems_(std::make_unique<TElemList>())
 {
+    FullScreen.DrawOver
+        = [this](TBitmap32& view, const QRect& picture) { drawFullScreenText(view, picture); };
     if (gElemManager) {
         gElemManager->RegisterElemList(captionElems_.get());
         gElemManager->RegisterElemList(fullScreenElems_.get());
@@ -176,7 +178,9 @@ void TMainPicturePainter::PaintMainPicture(int flags)
     if (flags == 0)
         return;
 
-    if (album != lastAlbum_ || (song && song != overlaySong_)) {
+    // The text follows the album, the song and the mode (the full-screen view may have loaded
+    // the other mode's).
+    if (album != lastAlbum_ || (song && song != overlaySong_) || Overlay.IsArtistText() != (mode == 2)) {
         if (mode == 2)
             LoadArtistText(song ? song->Artist() : album->Artist);
         else
@@ -342,6 +346,8 @@ bool TMainPicturePainter::ToggleFullscreenPic()
         return false;
     fullScreenShown_ = true;
     fullScreenAlbum_ = host_.LatestAlbum();
+    host_.HideSearchBox();
+    host_.RepaintTitleBar();
     host_.RepaintWith(0);
     return true;
 }
@@ -355,9 +361,16 @@ void TMainPicturePainter::ExitFullscreenPic()
     if (index >= 0)
         main_.SetMainPictureIndex(index);
     FullScreen.Close();
+    fullScreenClosed();
+    host_.RepaintWith(0x2000 | kNewPicture);
+}
+
+void TMainPicturePainter::fullScreenClosed()
+{
     fullScreenShown_ = false;
     fullScreenElems_->FreeElems();
-    host_.RepaintWith(0x2000 | kNewPicture);
+    host_.RestoreSearchBox();
+    host_.RepaintTitleBar();
 }
 
 void TMainPicturePainter::MainPictureClick(TElem*, int, int)
@@ -368,14 +381,25 @@ void TMainPicturePainter::MainPictureClick(TElem*, int, int)
         ToggleFullscreenPic();
 }
 
+QString TMainPicturePainter::ShownPictureFile() const
+{
+    return lastPicture_ && !lastPlaceholder_ ? lastPicture_->SourceFileName : QString();
+}
+
+QImage TMainPicturePainter::ShownPicture() const
+{
+    if (ShownPictureFile().isEmpty())
+        return {};
+    TBitmap32 copy;
+    copy.Assign(const_cast<TBitmap32&>(*lastPicture_));  // decodes a picture held compressed
+    return copy.Image();
+}
+
 void TMainPicturePainter::NextMainImage(bool forward, bool repaint)
 {
     if (FullScreen.IsOpen()) {
-        if (!FullScreen.Step(forward)) {
-            // Not one picture of the list loads any more.
-            fullScreenShown_ = false;
-            fullScreenElems_->FreeElems();
-        }
+        if (!FullScreen.Step(forward))
+            fullScreenClosed();  // not one picture of the list loads any more
     } else {
         main_.StepMainPicture(forward ? 1 : -1);
     }
@@ -414,7 +438,7 @@ void TMainPicturePainter::paintFullScreen()
     if (!followPlayingAlbum()) {
         // Another album plays and has no picture to show: the window shows its normal screen.
         FullScreen.Close();
-        fullScreenShown_ = false;
+        fullScreenClosed();
         PaintMainPicture(kNewPicture);
         return;
     }
@@ -427,6 +451,8 @@ void TMainPicturePainter::paintFullScreen()
     sink->Rect = all;
     sink->Layer = kFullScreenLayer;
     sink->OnMouseDown = TElemEvent::From([this](TElem*, int, int) { ExitFullscreenPic(); });
+    sink->OnHighlightEnter = TElemHighlightEvent::Of<&TElems::AcceptHighlight>();
+    sink->OnHighlightLeave = sink->OnHighlightEnter;
     fullScreenElems_->AddElem(sink);
     paintFullScreenArrows();
     auto* picture = new TElem(0, 0);
@@ -443,6 +469,34 @@ void TMainPicturePainter::paintFullScreen()
         [this](TElem*, bool up, unsigned, const vcl::TPoint&) { NextMainImage(!up, true); });
     fullScreenElems_->AddElem(wheel);
     host_.PresentRect(offscreen.rect());
+}
+
+void TMainPicturePainter::drawFullScreenText(TBitmap32& view, const QRect& picture)
+{
+    if (!OverlayOn())
+        return;
+    syncOverlayText();
+    const TOverlaySettings settings = OverlaySettings();
+    TOverlayPaint paint;
+    paint.Dest = &view;
+    paint.Source = &view;
+    paint.Area = picture;
+    paint.Brightness
+        = settings.BrightnessAdjust ? OverlayBrightnessFactor(view, picture, settings.OverlayDarkness) : 1.0;
+    paint.ArtistLayout = Mode() == 2;
+    Overlay.PaintOverlayText(paint, settings);
+}
+
+void TMainPicturePainter::syncOverlayText()
+{
+    TAlbum* album = host_.LatestAlbum();
+    TSong* song = latestSongOfAlbum(album);
+    if (Mode() == 2) {
+        if (!Overlay.IsArtistText())
+            LoadArtistText(song ? song->Artist() : album ? album->Artist : QString());
+    } else if (Overlay.IsArtistText() || song != overlaySong_) {
+        LoadLyricsOfSong(song);
+    }
 }
 
 void TMainPicturePainter::paintFullScreenArrows()

@@ -51,6 +51,12 @@ public:
     virtual vcl::TColor FullScreenArrowColor() const = 0;
     // The cross-fade in ms that brought the latest song in, 0 when it came without one.
     virtual int CrossfadeOfLatestSong() const = 0;
+    // The album search box while the full-screen view shows: hidden and disabled (its enabled
+    // state remembered), then shown with that state back.
+    virtual void HideSearchBox() = 0;
+    virtual void RestoreSearchBox() = 0;
+    // The window's own title bar painted again (the view's opening and closing change it).
+    virtual void RepaintTitleBar() = 0;
 };
 
 class TMainPicturePainter {
@@ -141,6 +147,10 @@ public:
     bool IsFullScreenPic() const { return fullScreenShown_.load(); }
     // The main picture's click region: opens the full-screen view on a real picture.
     void MainPictureClick(TElem* elem, int x, int y);
+    // The file of the picture the box shows and that picture decoded; empty and null for a
+    // placeholder, none, or a picture that came from no file.
+    QString ShownPictureFile() const;
+    QImage ShownPicture() const;
 
 private:
     TSong* latestSongOfAlbum(TAlbum* album) const;
@@ -149,6 +159,12 @@ private:
     void paintFullScreen();
     void paintFullScreenArrows();
     bool setPictureMode(int mode, bool repaint);
+    // The lyrics or the artist text over the view's picture while the mode's overlay is on.
+    void drawFullScreenText(TBitmap32& view, const QRect& picture);
+    // The overlay holds the text of the current mode for the latest song.
+    void syncOverlayText();
+    // What follows the view's closing, whoever closed it.
+    void fullScreenClosed();
     void captionClick(TElem* elem, int x, int y);
 
     TMainPicturePainterHost& host_;

@@ -106,3 +106,12 @@ bool TTheaterDrag::DragText(const QString& Text)
     vcl::DragText(host_.DragWidget(), Text);
     return true;
 }
+
+bool TTheaterDrag::DragFile(const QString& File, const QImage& Picture)
+{
+    if (File.isEmpty() || !detect())
+        return false;
+    vcl::DragFiles(host_.DragWidget(), {File}, Qt::CopyAction,
+                   MakeDragPicture(Picture, dragpicture::kFile, host_.FramesColor()));
+    return true;
+}

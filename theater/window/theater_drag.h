@@ -4,12 +4,14 @@
 // songs), several albums, and text. Each is called while the left button is down and first
 // waits for the platform's drag detection from the pointer's place (the pointer leaves the drag
 // distance with the button held); without it nothing happens. The files go as "text/uri-list" with a picture under the pointer: the covers of
-// the dragged songs' albums, 32 pixels for one song and 64 for several (drag_picture.h); text
+// the dragged songs' albums, 32 pixels for one song and 64 for several, or the picture of a
+// dragged picture file, 96 pixels (drag_picture.h); text
 // goes as "text/plain" without picture. While a song drag runs, the list it came from and (for
 // one song) that song are known, so a drop back on the window can tell its own songs. Window
 // thread only.
 
 #include <QColor>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +44,8 @@ public:
     bool DragAlbums(TSongListOwner* Source, const TAlbumList& Albums);
     // Nothing for empty text.
     bool DragText(const QString& Text);
+    // One picture file with a 96-pixel copy of Picture under the pointer; nothing for no file.
+    bool DragFile(const QString& File, const QImage& Picture);
 
     // Set only while a song drag runs.
     TSongListOwner* DragSourceObject() const { return source_; }

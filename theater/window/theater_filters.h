@@ -84,6 +84,8 @@ public:
     // Whether the box's whole text is selected (drawn highlighted).
     // Default: no selection, for hosts whose box takes no keys.
     virtual bool SearchBoxTextSelected() { return false; }
+    // Whether the box shows (the full-screen picture view hides it). Default: always.
+    virtual bool SearchBoxVisible() { return true; }
 
     // The library's start folders (the folder bar's first level) and the folder scan's cancel.
     virtual QStringList StartFolders() = 0;
@@ -227,6 +229,7 @@ public:
     QString SearchBoxText() const { return host_.SearchBoxText(); }
     bool SearchBoxEnabled() const { return host_.SearchBoxEnabled(); }
     bool SearchBoxTextSelected() const { return host_.SearchBoxTextSelected(); }
+    bool SearchBoxVisible() const { return host_.SearchBoxVisible(); }
     void tmDelayedSearchTimer();
     void BeginSearch(const QString& Text, bool FromUser, bool Force, bool RecordHistory);
     void RunSearch(bool Repaint, bool Force, bool AllowPlus);

@@ -9,6 +9,7 @@
 
 #include "platform/vcl/forms.h"
 
+#include <QImage>
 #include <QMargins>
 #include <QRect>
 #include <QStringList>
@@ -92,6 +93,9 @@ public:
     // The text (the lyrics) dragged out as text once the pointer leaves the drag distance: true
     // when a drag took place.
     virtual bool DragText(const QString& Text) = 0;
+    // The picture file (the main picture's) dragged out with its picture under the pointer:
+    // true when a drag took place.
+    virtual bool DragFile(const QString& File, const QImage& Picture) = 0;
 
     // ---- the own frame and the title menus --------------------------------------------------
     virtual bool OwnFrameWanted() const = 0;

@@ -149,6 +149,24 @@ void TFiltersAdapter::HideAlbumSearch()
     searchBoxSelected_ = false;
 }
 
+void TFiltersAdapter::HideSearchBoxForView()
+{
+    if (!searchBoxVisible_)
+        return;  // already hidden: what it remembered stays
+    searchBoxWasEnabled_ = searchBoxEnabled_;
+    searchBoxEnabled_ = false;
+    searchBoxVisible_ = false;
+    HideAlbumSearch();
+}
+
+void TFiltersAdapter::RestoreSearchBoxAfterView()
+{
+    if (searchBoxVisible_)
+        return;
+    searchBoxEnabled_ = searchBoxWasEnabled_;
+    searchBoxVisible_ = true;
+}
+
 QStringList TFiltersAdapter::StartFolders()
 {
     QStringList folders;

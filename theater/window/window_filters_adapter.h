@@ -73,6 +73,11 @@ public:
     bool SearchBoxHasKeys() const { return searchBoxHasKeys_; }
     // The window's resize hides the box.
     void HideAlbumSearch();
+    // The full-screen picture view covers the box: hidden and disabled while it shows, its
+    // enabled state remembered and given back when the view closes. The box keeps its text.
+    void HideSearchBoxForView();
+    void RestoreSearchBoxAfterView();
+    bool SearchBoxVisible() override { return searchBoxVisible_; }
 
 private:
     TTheaterWindow& window_;
@@ -88,4 +93,6 @@ private:
     bool searchBoxEnabled_ = false;
     bool searchBoxHasKeys_ = false;
     bool searchBoxSelected_ = false;
+    bool searchBoxVisible_ = true;
+    bool searchBoxWasEnabled_ = false;
 };

@@ -27,14 +27,15 @@
 #include "theater/window/theater_settings.h"
 #include "theater/window/theater_window.h"
 #include "theater/window/window_common.h"
+#include "theater/window/window_filters_adapter.h"
 
 TPictureAdapter::TPictureAdapter(TTheaterWindow& window, TWindowCommon& common, TTheaterViewServices& views,
                                  TTheaterCommandHost& commands, TPlaybackHost& playbackHost,
-                                 TWindowPart<TAudioManager> audio,
+                                 TFiltersAdapter& filters, TWindowPart<TAudioManager> audio,
                                  TWindowPart<TMainPicturePainter> mainPainter,
                                  TWindowPart<TQuickHelpOverlay> quickHelp)
     : window_(window), common_(common), views_(views), commands_(commands), playbackHost_(playbackHost),
-      audio_(audio), mainPainter_(mainPainter), quickHelp_(quickHelp)
+      filters_(filters), audio_(audio), mainPainter_(mainPainter), quickHelp_(quickHelp)
 {}
 
 bool TPictureAdapter::Closing() const
@@ -96,8 +97,12 @@ void TPictureAdapter::ConfigurePictureElem(TElem& elem)
     elem.PopupMenu = views_.mnAlbumPopup();
     elem.OnMouseDown = TElemEvent::From([painter, window](TElem* sender, int x, int y) {
         // The lyrics over the album picture leave as text when dragged; a click stays the picture's.
+        // Otherwise the picture leaves as its file.
         const bool lyrics = painter->ShowLyrics && sender->GetParam() == 0;
         if (lyrics && window->DragText(painter->Overlay.Lines().join(QStringLiteral("\n"))))
+            return;
+        const QString file = lyrics || sender->GetParam() == 2 ? QString() : painter->ShownPictureFile();
+        if (!file.isEmpty() && window->DragFile(file, painter->ShownPicture()))
             return;
         painter->MainPictureClick(sender, x, y);
     });
@@ -206,6 +211,21 @@ bool TPictureAdapter::EnginePlaying() const
 vcl::TColor TPictureAdapter::FullScreenArrowColor() const
 {
     return DarkenColorForced(views_.ColorScheme().clrAlbumBrowserScrollControls.Color, 25);
+}
+
+void TPictureAdapter::HideSearchBox()
+{
+    filters_.HideSearchBoxForView();
+}
+
+void TPictureAdapter::RestoreSearchBox()
+{
+    filters_.RestoreSearchBoxAfterView();
+}
+
+void TPictureAdapter::RepaintTitleBar()
+{
+    window_.Form().InvalidateFrame();
 }
 
 // ---- the frame and its handles -----------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "theater/window/window_part.h"
 
 class TAudioManager;
+class TFiltersAdapter;
 class TPlaybackHost;
 class TQuickHelpOverlay;
 class TTheaterCommandHost;
@@ -29,7 +30,7 @@ class TPictureAdapter final : public TMainPictureBoxHost,
                               public TLyricsSearchHost {
 public:
     TPictureAdapter(TTheaterWindow& window, TWindowCommon& common, TTheaterViewServices& views,
-                    TTheaterCommandHost& commands, TPlaybackHost& playbackHost,
+                    TTheaterCommandHost& commands, TPlaybackHost& playbackHost, TFiltersAdapter& filters,
                     TWindowPart<TAudioManager> audio, TWindowPart<TMainPicturePainter> mainPainter,
                     TWindowPart<TQuickHelpOverlay> quickHelp);
 
@@ -69,6 +70,9 @@ public:
     bool EnginePlaying() const override;
     vcl::TColor FullScreenArrowColor() const override;
     int CrossfadeOfLatestSong() const override;
+    void HideSearchBox() override;
+    void RestoreSearchBox() override;
+    void RepaintTitleBar() override;
 
     // TMainPictureFrameHost; RepaintWith is the painter's above.
     const TTheaterLayout& Layout() const override;
@@ -94,6 +98,7 @@ private:
     TTheaterViewServices& views_;
     TTheaterCommandHost& commands_;
     TPlaybackHost& playbackHost_;
+    TFiltersAdapter& filters_;
     TWindowPart<TAudioManager> audio_;
     TWindowPart<TMainPicturePainter> mainPainter_;
     TWindowPart<TQuickHelpOverlay> quickHelp_;

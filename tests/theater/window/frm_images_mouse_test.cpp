@@ -757,6 +757,88 @@ TEST_F(FrmImagesMouseTest, TheHoverHighlightBrightensTheElementUnderTheCursorAnd
     EXPECT_EQ(front.copy(r.ToQRect()).convertToFormat(under.format()), under);
 }
 
+// An element's highlight handlers decide over the window's brightening: one whose enter handler
+// answers true keeps its pixels (it draws its own look), one answering false is brightened; both
+// handlers get the cursor in screen coordinates. The album browser's covers draw their own.
+TEST_F(FrmImagesMouseTest, AnElementsHighlightHandlerSuppressesTheWindowsBrighteningOfIt)
+{
+    open();
+    const vcl::TPoint centre = centreOf(window->Layout().MainImageRect);
+    const vcl::TRect r = vcl::Rect(centre.x() - 20, centre.y() - 20, centre.x() + 20, centre.y() + 20);
+    const vcl::TPoint inside = centreOf(r);
+    const vcl::TPoint beside(r.Left - 15, r.Top - 15);
+    ASSERT_EQ(gElemManager->FindHighlightElemAt(beside, 0, nullptr), nullptr);
+    const QImage& front = window->Surface().Front();
+
+    // Registered for the test only, and taken out again however it ends.
+    struct RegisteredList {
+        TElemList elems;
+        RegisteredList() { gElemManager->RegisterElemList(&elems); }
+        ~RegisteredList()
+        {
+            gElemManager->UnregisterElemList(&elems);
+            elems.FreeElems();
+        }
+    } registered;
+    TElemList& list = registered.elems;
+    struct Call {
+        bool enter;
+        vcl::TPoint screen;
+    };
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own ? "draws its own" : "brightened by the window");
+        std::vector<Call> calls;
+        auto* elem = new TElem(7, 0);
+        elem->Rect = r;
+        elem->Layer = 60;
+        elem->OnMouseDown = TElemEvent::From([](TElem*, int, int) {});
+        elem->OnHighlightEnter = TElemHighlightEvent::From([&calls, own](TElem*, int x, int y) {
+            calls.push_back({true, vcl::TPoint(x, y)});
+            return own;
+        });
+        elem->OnHighlightLeave = TElemHighlightEvent::From([&calls](TElem*, int x, int y) {
+            calls.push_back({false, vcl::TPoint(x, y)});
+            return false;
+        });
+        list.AddElem(elem);
+        pump.MouseMove(surface(), beside);
+        const QImage before = front.copy(r.ToQRect());
+        pump.MouseMove(surface(), inside);
+        const vcl::TPoint screenInside = vcl::GetCursorPos();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_TRUE(calls[0].enter);
+        EXPECT_EQ(calls[0].screen, screenInside);
+        ASSERT_NE(window->Hover().HoverElem(), nullptr);
+        EXPECT_EQ(window->Hover().HoverElem()->Value, 7);
+        const QImage shown = front.copy(r.ToQRect());
+        if (own) {
+            EXPECT_EQ(shown, before);
+        } else {
+            const int amount = HighlightAmount(before, vcl::Rect(0, 0, r.Width(), r.Height()));
+            const QRgb was = before.pixel(r.Width() / 2, r.Height() / 2);
+            const QRgb now = shown.pixel(r.Width() / 2, r.Height() / 2);
+            EXPECT_EQ(qRed(now), std::clamp(qRed(was) + amount, 0, 255));
+            EXPECT_EQ(qBlue(now), std::clamp(qBlue(was) + amount, 0, 255));
+        }
+        pump.MouseMove(surface(), beside);
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_FALSE(calls[1].enter);
+        EXPECT_EQ(calls[1].screen, vcl::GetCursorPos());
+        EXPECT_EQ(front.copy(r.ToQRect()), before) << "the leave restores the pixels";
+        list.FreeElems();
+    }
+
+    // A browser cover under the cursor is the hovered element, and the window kept none of its
+    // pixels to brighten: the last ones it kept are still the element's above.
+    const vcl::TRect cover = browser().CoverRectOf(browser().VisibleAlbums.at(0));
+    ASSERT_NE(QSize(cover.Width(), cover.Height()), QSize(r.Width(), r.Height()));
+    ASSERT_LT(cover.Width() * cover.Height(), THoverHighlight::kMaxArea) << "small enough to brighten";
+    pump.MouseMove(surface(), vcl::TPoint(cover.Left + 3, cover.Bottom - 3));
+    ASSERT_NE(window->Hover().HoverElem(), nullptr);
+    EXPECT_EQ(window->Hover().HoverElem()->Rect, cover);
+    EXPECT_EQ(window->Hover().HoverBackground.size(), QSize(r.Width(), r.Height()));
+}
+
 TEST_F(FrmImagesMouseTest, TheWheelOverTheBrowserScrollsItAndADragOnTheVolumeKnobSetsTheVolume)
 {
     open();

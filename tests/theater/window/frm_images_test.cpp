@@ -11,6 +11,7 @@
 #include "audio/bass_setup.h"
 #include "covers/manager/main_picture.h"
 #include "covers/manager/pic_info.h"
+#include "drawing/bitmap32.h"
 #include "drawing/elems.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/environment.h"
@@ -37,6 +38,7 @@
 #include "platform/bass/output/engine.h"
 #include "platform/bass/output/stepped_output.h"
 #include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/drag.h"
 #include "platform/vcl/input_pump.h"
 #include "platform/vcl/list_box.h"
 #include "platform/vcl/menus.h"
@@ -70,6 +72,7 @@
 #include "theater/window/album_popup.h"
 #include "theater/window/closing_steps.h"
 #include "theater/window/command_protocol.h"
+#include "theater/window/drag_picture.h"
 #include "theater/window/hotkey_scheme.h"
 #include "theater/window/lyrics_overlay.h"
 #include "theater/window/lyrics_page.h"
@@ -926,6 +929,130 @@ TEST_F(FrmImagesPictureTest, AClickOnThePictureOpensTheFullScreenViewAndAnotherC
     gElemManager->MouseDown(vcl::TPoint(2, 2));
     EXPECT_FALSE(painter.IsFullScreenPic());
     EXPECT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
+}
+
+// Pixels of the full-screen view's text: light grey both in green and blue, which none of the
+// albums' darkened colours is.
+bool textPixel(QRgb p)
+{
+    return qGreen(p) > 110 && qBlue(p) > 110;
+}
+
+TEST_F(FrmImagesPictureTest, TheFullScreenViewDrawsTheLyricsOverItsPictureWhereTheLayoutPutsTheirLines)
+{
+    TAlbum* album = playFirstAlbum();
+    ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
+    TSong* song = gAudioManager.load()->GetLatestSong();
+    ASSERT_NE(song, nullptr);
+    TMainPicturePainter& painter = *window->MainPicturePainter();
+    ASSERT_TRUE(win::PostOwnedMessage(window->Handle(), kResultMessage, kLyricsResultKind,
+                                      lyricsFor(song, QStringLiteral("HELLO HOLLOW HILL\nWOODEN WHEEL"))));
+    ASSERT_TRUE(pumpUntil([&] { return painter.Overlay.Lines().size() == 2; }));
+    const QRgb cover = folderColor(album);
+    const QImage& front = window->Surface().Front();
+
+    // With the overlay off the picture shows bare.
+    ASSERT_FALSE(painter.OverlayOn());
+    ASSERT_TRUE(painter.ToggleFullscreenPic());
+    QRect picture = painter.FullScreen.PictureRect();
+    EXPECT_TRUE(nearColor(front.pixel(picture.topLeft() + QPoint(8, 8)), cover));
+    int bare = 0;
+    for (int y = picture.top(); y <= picture.bottom(); ++y)
+        for (int x = picture.left(); x <= picture.right(); ++x)
+            bare += textPixel(front.pixel(x, y)) ? 1 : 0;
+    EXPECT_EQ(bare, 0);
+    painter.ExitFullscreenPic();
+
+    // With it on the picture lies under the lyrics' darkness and the lines are drawn on it.
+    painter.ShowLyrics = true;
+    ASSERT_TRUE(painter.ToggleFullscreenPic());
+    picture = painter.FullScreen.PictureRect();
+    const double keep = 1.0 - (255 - window->Settings().Lyrics.Transparency) / 255.0;
+    const QRgb darkened = qRgb(int(qRed(cover) * keep), int(qGreen(cover) * keep), int(qBlue(cover) * keep));
+    EXPECT_TRUE(nearColor(front.pixel(picture.topLeft() + QPoint(8, 8)), darkened))
+        << std::hex << front.pixel(picture.topLeft() + QPoint(8, 8)) << " want " << darkened;
+
+    // The rows of the overlay's layout for the picture's size hold every text pixel, each row some.
+    const TOverlaySettings settings = painter.OverlaySettings();
+    TBitmap32 measure;
+    measure.SetSize(1, 1);
+    measure.Canvas().Font = settings.Font;
+    if (picture.width() > 700)
+        measure.Canvas().Font.Size += 1;
+    const TLyricsLayout layout = LayoutLyrics(painter.Overlay.Lines(), 0, picture.width(), picture.height(),
+                                              measure.Canvas(), settings.CenterText);
+    ASSERT_EQ(layout.Rows.size(), 2u);
+    std::vector<int> perRow(layout.Rows.size(), 0);
+    int outside = 0;
+    for (int y = picture.top(); y <= picture.bottom(); ++y)
+        for (int x = picture.left(); x <= picture.right(); ++x) {
+            if (!textPixel(front.pixel(x, y)))
+                continue;
+            bool placed = false;
+            for (std::size_t i = 0; i < layout.Rows.size(); ++i) {
+                const int top = picture.top() + layout.Rows[i].Y;
+                if (y >= top && y < top + layout.LineHeight) {
+                    ++perRow[i];
+                    placed = true;
+                }
+            }
+            outside += placed ? 0 : 1;
+        }
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(perRow[0], 20);
+    EXPECT_GT(perRow[1], 20);
+    gElemManager->MouseDown(vcl::TPoint(2, 2));
+    EXPECT_FALSE(painter.IsFullScreenPic());
+}
+
+// While the view shows, the album search box is hidden and disabled; closing the view shows it
+// with its enabled state back.
+TEST_F(FrmImagesPictureTest, TheSearchBoxIsHiddenWhileTheFullScreenViewShowsAndComesBackAsItWas)
+{
+    TAlbum* album = playFirstAlbum();
+    ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
+    TMainPicturePainter& painter = *window->MainPicturePainter();
+    TTheaterFilters& filters = *window->Filters();
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "enabled box" : "disabled box");
+        if (enabled)
+            filters.eAlbumSearchMouseDown();
+        else
+            filters.EndSearch(false, true, false);
+        ASSERT_EQ(filters.SearchBoxEnabled(), enabled);
+        ASSERT_TRUE(painter.ToggleFullscreenPic());
+        EXPECT_FALSE(filters.SearchBoxEnabled());
+        EXPECT_FALSE(filters.SearchBoxVisible());
+        gElemManager->MouseDown(vcl::TPoint(2, 2));
+        ASSERT_FALSE(painter.IsFullScreenPic());
+        EXPECT_TRUE(filters.SearchBoxVisible());
+        EXPECT_EQ(filters.SearchBoxEnabled(), enabled);
+    }
+}
+
+// A press on the box's picture that becomes a drag takes the picture's file out, one file with
+// the picture under the pointer; without a drag the press opens the full-screen view.
+TEST_F(FrmImagesPictureTest, DraggingTheMainPictureTakesItsFileOutAndAPressWithoutADragOpensTheView)
+{
+    TAlbum* album = playFirstAlbum();
+    ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
+    TMainPicturePainter& painter = *window->MainPicturePainter();
+    ASSERT_TRUE(pumpUntil([&] { return !painter.ShownPictureFile().isEmpty(); }));
+    vcl::FakeDragSource drags;
+    const vcl::TRect box = window->Layout().MainImageRect;
+    const vcl::TPoint centre((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2);
+
+    gElemManager->MouseDown(centre);
+    ASSERT_EQ(drags.DragCount, 1);
+    EXPECT_EQ(drags.Files, QStringList {QDir(album->Folder).filePath(QStringLiteral("folder.jpg"))});
+    EXPECT_EQ(drags.Picture.size(), QSize(dragpicture::kFile - 2, dragpicture::kFile - 2));
+    EXPECT_TRUE(nearColor(drags.Picture.pixel(drags.Picture.rect().center()), folderColor(album)));
+    EXPECT_FALSE(painter.IsFullScreenPic());
+
+    drags.Detects = false;
+    gElemManager->MouseDown(centre);
+    EXPECT_EQ(drags.DragCount, 1);
+    EXPECT_TRUE(painter.IsFullScreenPic());
 }
 
 }  // namespace

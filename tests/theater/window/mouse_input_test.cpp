@@ -351,12 +351,21 @@ TEST_F(TheaterMouse, AnElementThatDrawsItsOwnHoverIsOnlyRemembered)
 {
     TElem* e = addClickable(vcl::Rect(10, 10, 60, 60));
     int entered = 0;
+    int highlighted = 0;
     e->SetHoverEvents(TElemEvent::From([&entered](TElem*, int, int) { ++entered; }), {});
+    e->OnHighlightEnter = TElemHighlightEvent::From([&highlighted](TElem*, int, int) {
+        ++highlighted;
+        return true;
+    });
     moveTo({20, 20});
     EXPECT_EQ(picture.Offscreen.pixel(20, 20), qRgb(100, 120, 140));
     ASSERT_NE(hover.HoverElem(), nullptr);
     EXPECT_EQ(hover.HoverElem()->Rect, vcl::Rect(10, 10, 60, 60));
     EXPECT_EQ(entered, 1) << "the element manager calls its enter handler once";
+    EXPECT_EQ(highlighted, 1) << "the highlight asks the element once";
+    moveTo({25, 25});
+    EXPECT_EQ(picture.Offscreen.pixel(20, 20), qRgb(100, 120, 140));
+    EXPECT_EQ(highlighted, 1) << "moving over the same element asks nothing again";
 }
 
 // A drag from another program: only an element whose highlight kind shares a bit with what the
