@@ -6,6 +6,7 @@
 #include "drawing/plus_image.h"
 #include "foundation/files/stream_base.h"
 #include "foundation/text/log.h"
+#include "platform/vcl/picture_reader.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -25,24 +26,6 @@ constexpr TColor32 kJpegBackground = kWhite32;
 QString exceptionText(const std::exception& e)
 {
     return QString::fromLocal8Bit(e.what());
-}
-
-// The first bytes of the picture formats the loaders accept.
-bool hasPictureSignature(const QByteArray& bytes)
-{
-    static const QByteArray signatures[] = {
-        QByteArray::fromHex("FFD8FF"),
-        QByteArray::fromHex("89504E470D0A1A0A"),
-        QByteArray("BM"),
-        QByteArray("GIF"),
-        QByteArray::fromHex("49492A"),
-    };
-    for (const QByteArray& signature : signatures) {
-        if (bytes.startsWith(signature)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 QString headerHex(const QByteArray& bytes)
@@ -153,7 +136,8 @@ bool TBitmap32::loadFromBytes(const QByteArray& bytes, bool deferred, int margin
                 LogError(QStringLiteral("Stream too small"));
                 return false;
             }
-            if (!hasPictureSignature(bytes)) {
+            // The loaders accept the formats named by their first bytes.
+            if (PictureFormatOf(bytes).isEmpty()) {
                 LogError(QStringLiteral("Invalid image stream header:") + headerHex(bytes));
                 return false;
             }

@@ -1,5 +1,6 @@
 #include "drawing/image_ex.h"
 
+#include <QFile>
 #include <QImageReader>
 
 #include <algorithm>
@@ -19,7 +20,14 @@ bool TImageEx::ReadFrameInfo()
 {
     FrameCount = 0;
     FrameDelays.clear();
-    QImageReader reader(fileName_);
+    // Qt's reader, given a name it cannot open, tries that name with each known format's suffix
+    // added, which loads every image-format plug-in: a missing picture is just missing.
+    QFile file(fileName_);
+    if (!file.open(QIODevice::ReadOnly)) {
+        DelayStatus = int(QImageReader::FileNotFoundError);
+        return false;
+    }
+    QImageReader reader(&file);
     if (!reader.canRead()) {
         DelayStatus = int(reader.error());
         return false;

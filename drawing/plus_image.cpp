@@ -4,8 +4,8 @@
 #include "drawing/jpeg_codec.h"
 #include "drawing/resampler.h"
 #include "foundation/text/log.h"
+#include "platform/vcl/picture_reader.h"
 
-#include <QBuffer>
 #include <QImageReader>
 
 #include <cmath>
@@ -40,11 +40,7 @@ std::shared_ptr<const TPlusImage> TPlusImage::Open(const QByteArray& bytes)
         picture->width_ = header.width;
         picture->height_ = header.height;
     } else {
-        QByteArray data = bytes;
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        const QSize size = reader.size();
+        const QSize size = ReadPictureSize(bytes);
         picture->width_ = size.width();
         picture->height_ = size.height();
     }
@@ -69,12 +65,7 @@ QImage TPlusImage::decode(int minWidth, int minHeight) const
         LogError(QStringLiteral("image too big"));
         return {};
     }
-    QByteArray data = bytes_;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(false);
-    const QImage image = reader.read();
+    const QImage image = ReadPicture(bytes_);
     if (image.isNull()) {
         return {};
     }

@@ -1,5 +1,7 @@
 #include "platform/vcl/image_controls.h"
 
+#include "platform/vcl/picture_reader.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -140,8 +142,8 @@ void TImage::SetPicture(const QImage& picture)
 
 bool TImage::LoadFromFile(const QString& fileName)
 {
-    QImage picture;
-    if (!picture.load(fileName))
+    const QImage picture = ReadPictureFile(fileName);
+    if (picture.isNull())
         return false;
     SetPicture(picture);
     return true;
