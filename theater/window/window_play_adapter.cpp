@@ -130,11 +130,13 @@ void TPlayAdapter::StopDeck(int deck, int fadeMs)
     audio_->StopDeck(deck, true, fadeMs, false);
 }
 
-// The song preview's renderer comes with the song preview; the window plays no preview yet.
+// The theater plays nothing on the engine's preview deck: a song previewed from the browser
+// opens its album in the artist playlist, on the albums' deck (PreviewAlbum). So the preview
+// deck is never current here, and the "Song Preview" renderer has no previewed song to be told of.
 void TPlayAdapter::SetPreviewedSong(TSong*)
 {}
 
-// Nothing makes the preview deck current, so there is no previewed song to start again.
+// As above: with the preview deck never current there is no previewed song to start again.
 void TPlayAdapter::RestartPreviewedSong()
 {}
 

@@ -1,6 +1,7 @@
 #include "platform/vcl/picture_reader.h"
 #include "tests/platform/vcl/pictures/picture_samples.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/ci_gate.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -116,8 +117,8 @@ TEST(PictureReader, FailsOnWhatNoReaderReads)
 TEST(PictureReader, NamedPicturesWakeNoOtherFormatReader)
 {
     const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats"));
-    if (plugins.entryList({QStringLiteral("*.so")}, QDir::Files).size() < 2)
-        GTEST_SKIP() << "no image-format plug-ins besides GIF are installed";
+    ZV_REQUIRE_TOOL(plugins.entryList({QStringLiteral("*.so")}, QDir::Files).size() >= 2,
+                    "no image-format plug-ins besides GIF are installed (qt6-image-formats-plugins)");
     // Qt's reader told nothing wakes them, so the probe sees them when they are there.
     EXPECT_GT(formatPluginsWokenBy("guessing"), 0);
     EXPECT_EQ(formatPluginsWokenBy("named"), 0);
