@@ -41,6 +41,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -411,6 +413,7 @@ void TAlbumBrowser::paintCaption(vcl::TCanvas& Canvas, TAlbum* Album, bool Draw,
     TAlbumBrowserWindow& window = Services.BrowserWindow();
     Canvas.Font.Style = 0;
     vcl::TColor fontColor = BandTextColor;
+    bool overMirror = false;
     if (window.IsInPlaylist(Album)) {
         Canvas.Brush.Color = LightenColor(BackColor, 128, false);
         Canvas.FrameRect(vcl::Rect(Left, Top - 3, Left + Width, Top + Height));
@@ -419,7 +422,8 @@ void TAlbumBrowser::paintCaption(vcl::TCanvas& Canvas, TAlbum* Album, bool Draw,
         Canvas.Brush.Color = BandColor;
         if (Mirror && ShowSongs)
             Canvas.FillRect(vcl::Rect(Left - 5, Top, Left + Width + 5, Top + Height));
-        fontColor = !Mirror || ShowSongs ? BandTextColor : MirrorTextColor;
+        overMirror = Mirror && !ShowSongs;
+        fontColor = overMirror ? MirrorTextColor : BandTextColor;
     }
     if (!Draw)
         return;
@@ -433,13 +437,25 @@ void TAlbumBrowser::paintCaption(vcl::TCanvas& Canvas, TAlbum* Album, bool Draw,
     const QString needle = Services.GetSearchText();
     vcl::TRect clip = vcl::Rect(x1, Top, x2, Top + Height);
     Canvas.Brush.Style = vcl::TBrushStyle::bsClear;
+    // Over the mirror no band lies behind the caption, and a light cover's reflection would take
+    // the text away: a one-pixel edge in the browser's background keeps it readable.
+    const auto outlined = [&](const std::function<void(int, int, vcl::TColor, vcl::TColor)>& line) {
+        if (overMirror)
+            for (const auto& [dx, dy] :
+                 {std::pair(-1, 0), std::pair(1, 0), std::pair(0, -1), std::pair(0, 1)})
+                line(dx, dy, BackColor, BackColor);
+        line(0, 0, fontColor, vcl::clYellow);
+    };
     if (ForceRows || ShowArtistInfo) {
         const vcl::TFontStyles style = ArtistInfoBold ? vcl::TFontStyles(vcl::fsBold) : 0;
-        if (searching)
-            TextOutMatchHighlightedCentered(Canvas, x1, y, clip, style, fontColor, vcl::clYellow, needle,
-                                            Album->GetArtistText(), x2);
-        else
-            TextOutFitCentered(Canvas, x1, y, clip, style, fontColor, Album->GetArtistText(), x2);
+        outlined([&](int dx, int dy, vcl::TColor color, vcl::TColor match) {
+            if (searching)
+                TextOutMatchHighlightedCentered(Canvas, x1 + dx, y + dy, clip, style, color, match, needle,
+                                                Album->GetArtistText(), x2 + dx);
+            else
+                TextOutFitCentered(Canvas, x1 + dx, y + dy, clip, style, color, Album->GetArtistText(),
+                                   x2 + dx);
+        });
         y += gLineHeight;
     }
     if (ForceRows || ShowAlbumInfo) {
@@ -452,11 +468,13 @@ void TAlbumBrowser::paintCaption(vcl::TCanvas& Canvas, TAlbum* Album, bool Draw,
             = ElideText(Album->GetTitleText(), Canvas, Width - 2 * c - extraWidth - c / 2, true, true);
         if (!extra.isEmpty())
             title += separator + extra;
-        if (searching)
-            TextOutMatchHighlightedCentered(Canvas, x1, y, clip, style, fontColor, vcl::clYellow, needle,
-                                            title, x2);
-        else
-            TextOutCenteredClipped(Canvas, x1, y, clip, style, fontColor, title, x2);
+        outlined([&](int dx, int dy, vcl::TColor color, vcl::TColor match) {
+            if (searching)
+                TextOutMatchHighlightedCentered(Canvas, x1 + dx, y + dy, clip, style, color, match, needle,
+                                                title, x2 + dx);
+            else
+                TextOutCenteredClipped(Canvas, x1 + dx, y + dy, clip, style, color, title, x2 + dx);
+        });
     }
     Canvas.Brush.Style = vcl::TBrushStyle::bsSolid;
     Canvas.Font.Style = 0;

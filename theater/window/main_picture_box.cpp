@@ -154,12 +154,15 @@ void TMainPictureBox::ProcessItem(std::unique_ptr<TMainPicChangeInfo> item,
             resume = 0;
         duration = ResumedFadeDuration(duration, resume);
 
-        const std::int64_t start = GetTimeMs64();
+        std::int64_t start = GetTimeMs64();
         bool finalPosted = false;
         bool wasSuperseded = false;
         int alpha = 0;
         for (;;) {
             const std::int64_t stepStart = GetTimeMs64();
+            // A clock that went back (another clock source put in place meanwhile) times the fade
+            // from here on: waiting for the old time to come again would wait for hours.
+            start = std::min(start, stepStart);
             fade.Elapsed = stepStart - start;
             if (fade.Elapsed > kTimeoutMs) {
                 LogLine(QStringLiteral("Main image drawing timeout"));

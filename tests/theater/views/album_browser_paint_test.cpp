@@ -108,6 +108,53 @@ TEST_F(BrowserTest, ShortAlbumsKeepTheirSizeWithoutTheOption)
     EXPECT_EQ(browser->Slots[0].PictureRect.Width(), browser->CoverSize);
 }
 
+// Over the mirror the captions have no band behind them: each line is edged in the browser's
+// background, one pixel around, before it is drawn in the mirror's text colour. On a band, and
+// without the mirror, a line is drawn once.
+TEST_F(BrowserTest, CaptionsOverTheMirrorAreEdgedInTheBackground)
+{
+    struct Case {
+        bool mirror;
+        bool songs;
+        bool edged;
+    };
+    MakeAlbums(3);
+    for (const Case c : {Case {true, false, true}, Case {false, false, false}, Case {true, true, false}}) {
+        SCOPED_TRACE(QStringLiteral("mirror %1 songs %2").arg(c.mirror).arg(c.songs).toStdString());
+        browser->Mirror = c.mirror;
+        browser->ShowSongs = c.songs;
+        browser->ShowArtistInfo = true;
+        browser->ShowAlbumInfo = true;
+        browser->MirrorTextColor = vcl::clWhite;
+        vcl::TCanvasRecorder recorder;
+        host.offscreen.Canvas().SetRecorder(&recorder);
+        PaintRow();
+        host.offscreen.Canvas().SetRecorder(nullptr);
+
+        for (const QString& text : {QStringLiteral("Artist"), QStringLiteral("Album 1")}) {
+            std::vector<TextCall> lines;
+            for (const TextCall& call : TextCalls(recorder))
+                if (call.text == text)
+                    lines.push_back(call);
+            ASSERT_FALSE(lines.empty()) << text.toStdString();
+            // Per cover: the edge's four calls (when edged), then the text.
+            const size_t perCover = c.edged ? 5 : 1;
+            ASSERT_EQ(lines.size() % perCover, 0u) << text.toStdString();
+            for (size_t i = 0; i + perCover <= lines.size(); i += perCover) {
+                const TextCall& shown = lines[i + perCover - 1];
+                std::vector<std::pair<int, int>> offsets;
+                for (size_t k = i; k + 1 < i + perCover; ++k) {
+                    offsets.emplace_back(lines[k].x - shown.x, lines[k].y - shown.y);
+                    EXPECT_NE(lines[k].color, shown.color);
+                    EXPECT_EQ(lines[k].color, lines[i].color);
+                }
+                if (c.edged)
+                    EXPECT_EQ(offsets, (std::vector<std::pair<int, int>> {{-1, 0}, {1, 0}, {0, -1}, {0, 1}}));
+            }
+        }
+    }
+}
+
 // --- the row ---------------------------------------------------------------------------------
 
 TEST_F(BrowserTest, RowWrapsOnceAroundAShortList)

@@ -134,12 +134,13 @@ TrackSpec SongSpec(const QString& artist, const QString& album, const QString& t
 std::vector<TextCall> TextCalls(const vcl::TCanvasRecorder& recorder)
 {
     static const QRegularExpression pattern(
-        QStringLiteral("^TextOut\\((-?\\d+),(-?\\d+),\"(.*)\"\\) font=\"[^\"]*\",[^,]*,[^,]*(,b)?"));
+        QStringLiteral("^TextOut\\((-?\\d+),(-?\\d+),\"(.*)\"\\) font=\"[^\"]*\",[^,]*,([^, ]*)(,b)?"));
     std::vector<TextCall> calls;
     for (const QString& line : recorder.LinesOf(QStringLiteral("TextOut"))) {
         const QRegularExpressionMatch m = pattern.match(line);
         if (m.hasMatch())
-            calls.push_back({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3), m.hasCaptured(4)});
+            calls.push_back({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3), m.hasCaptured(5),
+                             m.captured(4)});
     }
     return calls;
 }

@@ -238,6 +238,7 @@ struct TextCall {
     int y = 0;
     QString text;
     bool bold = false;
+    QString color;  // the font colour as the recorder writes it
 };
 std::vector<TextCall> TextCalls(const vcl::TCanvasRecorder& recorder);
 
