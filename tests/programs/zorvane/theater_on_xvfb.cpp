@@ -47,6 +47,12 @@ void TheaterOnXvfb::SetUp()
     env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), server.display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The leak checker's own tracer sometimes crashes at the exit of a theater on a real X server
+    // ("Tracer caught signal 11", in its stop-the-world step), which turns a clean end into a
+    // failed one. The theater's leaks are checked by its offscreen runs; here the end's status is.
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral("detect_leaks=0"));
     ASSERT_TRUE(bus.Start(env)) << bus.Why().toStdString();
     env = bus.ProgramEnvironment(env);
     QDir().mkpath(screens);
