@@ -16,6 +16,8 @@
 #include "platform/win/owned_post.h"
 #include "theater/window/worker_results.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 
 TAlbumWorkers::TAlbumWorkers(TAlbumWorkersHost& host)
@@ -64,10 +66,11 @@ void TAlbumWorkers::thVerifyAlbumProcessItem(TkxListThread*, void* item, bool& o
 {
     ok = true;
     try {
-        for (int waited = 0; waited < kVerifyPauseMs; waited += kVerifyPollMs) {
+        const std::int64_t readAt = vcl::ClockMs() + kVerifyPauseMs;
+        for (std::int64_t now = vcl::ClockMs(); now < readAt; now = vcl::ClockMs()) {
             if (stopping())
                 return;
-            vcl::ClockSleep(kVerifyPollMs);
+            vcl::ClockSleepUntil(std::min(now + kVerifyPollMs, readAt));
         }
         if (stopping())
             return;

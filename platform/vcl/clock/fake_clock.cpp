@@ -1,12 +1,16 @@
 #include "platform/vcl/clock/fake_clock.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 #include <vector>
 
 namespace vcl {
 namespace {
 FakeClock* gCurrent = nullptr;
+// The longest real time another thread's sleep waits for the test to move the clock: a worker
+// polling in a loop goes round again, and one the test never waits for does not hold it up.
+constexpr std::int64_t kOtherThreadWaitMs = 20;
 }  // namespace
 
 FakeClock::FakeClock(std::int64_t startMs) : now_(startMs)
@@ -33,15 +37,44 @@ std::int64_t FakeClock::NowMs()
 
 void FakeClock::Sleep(std::int64_t milliseconds)
 {
-    if (milliseconds > 0)
-        now_ += milliseconds;
+    if (milliseconds <= 0) {
+        std::this_thread::yield();
+        return;
+    }
+    const std::int64_t deadline = now_.load() + milliseconds;
+    if (std::this_thread::get_id() == owner_)
+        moveTo(deadline);
+    else
+        waitFor(deadline, milliseconds);
 }
 
 void FakeClock::SleepUntil(std::int64_t deadlineMs)
 {
+    if (std::this_thread::get_id() == owner_)
+        moveTo(deadlineMs);
+    else
+        waitFor(deadlineMs, deadlineMs - now_.load());
+}
+
+void FakeClock::moveTo(std::int64_t to)
+{
     std::int64_t now = now_.load();
-    while (now < deadlineMs && !now_.compare_exchange_weak(now, deadlineMs)) {
+    while (now < to && !now_.compare_exchange_weak(now, to)) {
     }
+    // Taking the lock orders the move before a waiting thread's next look at the clock.
+    {
+        const std::lock_guard<std::mutex> lock(moved_);
+    }
+    wake_.notify_all();
+}
+
+void FakeClock::waitFor(std::int64_t deadline, std::int64_t milliseconds)
+{
+    if (milliseconds <= 0)
+        return;
+    std::unique_lock<std::mutex> lock(moved_);
+    wake_.wait_for(lock, std::chrono::milliseconds(std::min(milliseconds, kOtherThreadWaitMs)),
+                   [&] { return now_.load() >= deadline; });
 }
 
 int FakeClock::StartTimer(int intervalMs, std::function<void()> callback)
@@ -85,10 +118,10 @@ void FakeClock::Advance(std::int64_t milliseconds)
 {
     const std::int64_t target = now_.load() + std::max<std::int64_t>(milliseconds, 0);
     while (const int id = nextDue(target)) {
-        now_ = std::max(now_.load(), timers_[id].due);
+        moveTo(timers_[id].due);
         fire(id);
     }
-    now_ = std::max(now_.load(), target);
+    moveTo(target);
 }
 
 void FakeClock::FireDueTimers()

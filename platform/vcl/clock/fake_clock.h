@@ -7,14 +7,20 @@
 // Creating a FakeClock installs it (the foundation's GetTimeMs, GetTimeMs64, SleepMs and
 // SoExactTimer read it, TTimer and the message pump use its timers); destroying it restores
 // the real clock. One at a time. The clock may be read from any thread; timers are started,
-// stopped and fired on the test's (main) thread.
+// stopped and fired on the test's (main) thread. Only the thread that made the clock moves it:
+// a sleep on another thread (a worker's poll or pace) waits, for at most a short real time, for
+// the test to move the clock past its end, so how the scheduler runs a worker never moves the
+// time the test reads.
 
 #include "platform/vcl/clock/clock.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <thread>
 
 namespace vcl {
 
@@ -31,10 +37,12 @@ public:
     // The time; each read then moves the clock on by the read step (0 by default), so a loop
     // that polls the clock without sleeping still sees time pass.
     std::int64_t NowMs() override;
-    // A sleep moves the clock on and fires nothing: timers that came due fire at the next
-    // message pump (ProcessMessages) or Advance, as window timers do after a sleep.
+    // On the clock's thread a sleep moves the clock on and fires nothing: timers that came due
+    // fire at the next message pump (ProcessMessages) or Advance, as window timers do after a
+    // sleep. On another thread it waits as described above.
     void Sleep(std::int64_t milliseconds) override;
-    // Moves the clock on to the deadline (never back), firing nothing, as Sleep.
+    // Moves the clock on to the deadline (never back), firing nothing, as Sleep; on another
+    // thread it waits as Sleep does.
     void SleepUntil(std::int64_t deadlineMs) override;
 
     int StartTimer(int intervalMs, std::function<void()> callback) override;
@@ -59,8 +67,15 @@ private:
     // The id of the timer due first at or before `limit`, 0 when none.
     int nextDue(std::int64_t limit) const;
     void fire(int id);
+    // Moves the clock on to at least `to` and wakes the other threads' sleeps.
+    void moveTo(std::int64_t to);
+    // A sleep of a thread other than the clock's until the clock reads `deadline`.
+    void waitFor(std::int64_t deadline, std::int64_t milliseconds);
 
+    const std::thread::id owner_ = std::this_thread::get_id();
     std::atomic<std::int64_t> now_;
+    std::mutex moved_;
+    std::condition_variable wake_;
     std::atomic<std::int64_t> readStep_ {0};
     std::map<int, Timer> timers_;
     int lastId_ = 0;

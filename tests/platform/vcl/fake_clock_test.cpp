@@ -6,6 +6,8 @@
 
 #include <QElapsedTimer>
 
+#include <atomic>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -39,6 +41,35 @@ TEST(FakeClock, SleepUntilMovesOnToTheDeadlineAndNeverBack)
     EXPECT_EQ(clock.Peek(), 137);
     vcl::ClockSleepUntil(120);
     EXPECT_EQ(clock.Peek(), 137);
+}
+
+// A worker's sleeps (a poll of a background thread, a fade's pace) leave the time to the test:
+// each returns after a short real wait without moving the clock, or once the test has moved the
+// clock past its end. Otherwise the time a test reads would depend on how its workers ran.
+TEST(FakeClock, AnotherThreadsSleepWaitsForTheTestToMoveTheClock)
+{
+    FakeClock clock(1000);
+    std::thread poller([] {
+        for (int round = 0; round < 5; ++round) {
+            vcl::ClockSleep(200);
+            vcl::ClockSleepUntil(vcl::ClockMs() + 200);
+        }
+    });
+    poller.join();
+    EXPECT_EQ(clock.Peek(), 1000);
+
+    std::atomic<bool> woke {false};
+    std::thread sleeper([&] {
+        while (vcl::ClockMs() < 1500)
+            vcl::ClockSleepUntil(1500);
+        woke = true;
+    });
+    clock.Advance(499);
+    EXPECT_FALSE(woke.load());
+    clock.Advance(1);
+    sleeper.join();
+    EXPECT_TRUE(woke.load());
+    EXPECT_EQ(clock.Peek(), 1500);
 }
 
 TEST(FakeClock, ReadStepLetsAPollingLoopSeeTimePass)

@@ -89,9 +89,18 @@ protected:
         gAppState = 0;
     }
 
+    // The clock goes on in steps of the worker's poll while the events are handled: the worker's
+    // own waits leave the time to the test.
     bool waitForVerified(int count)
     {
-        return zv::test::pumpUntil([&] { return window_.verified >= count; }, 10000);
+        return zv::test::pumpUntil(
+            [&] {
+                if (window_.verified >= count)
+                    return true;
+                clock_.Advance(TAlbumWorkers::kVerifyPollMs);
+                return false;
+            },
+            10000);
     }
 
     zv::test::LibraryModelScope model_;
@@ -112,8 +121,13 @@ TEST_F(AlbumWorkers, AnAlbumWhoseFolderChangedIsReadAgainWhenShown)
     writeSong(folder_ + QStringLiteral("/03 Three.mp3"), "Three");
     const std::int64_t queuedAt = clock_.Peek();
     workers_.QueueAlbumVerification(album_, false);
+    // One album every 3 s: nothing is read before the pause is over, however long it takes.
+    zv::test::pumpUntil([] { return false; }, 300);
+    clock_.Advance(TAlbumWorkers::kVerifyPauseMs - TAlbumWorkers::kVerifyPollMs);
+    zv::test::pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(window_.verified, 0);
     ASSERT_TRUE(waitForVerified(1));
-    EXPECT_GE(clock_.Peek() - queuedAt, TAlbumWorkers::kVerifyPauseMs);  // one album every 3 s
+    EXPECT_GE(clock_.Peek() - queuedAt, TAlbumWorkers::kVerifyPauseMs);
     EXPECT_EQ(album_->Songs->Count(), 3);
     EXPECT_TRUE(album_->Verified);
     EXPECT_GE(gLibraryCompilation->Members->IndexOf(album_), 0);
