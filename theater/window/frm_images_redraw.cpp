@@ -30,6 +30,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -37,6 +38,14 @@ namespace {
 const QString kLineSample = QStringLiteral("IWgy\u00dc");
 // A slide that starts this soon after the last one ended continues its timing.
 constexpr std::int64_t kChainedSlideMs = 150;
+
+// Whether the window system shows the widget's window: during the first show the window is
+// visible to Qt but not yet mapped, and the first frame waits for whatever the show does.
+bool onScreen(const QWidget& widget)
+{
+    const QWindow* handle = widget.window()->windowHandle();
+    return handle && handle->isExposed();
+}
 
 }  // namespace
 
@@ -163,6 +172,10 @@ void TFrmImages::RedrawScreen(int Flags, std::unique_ptr<TAnimInfo> Anim, bool Q
                 paintQuickHelp();
             } else {
                 UpdateHoverHighlight();
+                // A slide from a picture that was never on the screen shows nothing: the
+                // window gets the new picture at once.
+                if (PendingAnim && kind == TRedrawKind::Complete && !onScreen(*Widget()))
+                    PendingAnim.reset();
                 if (PendingAnim && kind == TRedrawKind::Complete)
                     playPendingAnim(redraw);
                 else

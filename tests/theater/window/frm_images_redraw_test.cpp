@@ -34,6 +34,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -324,6 +325,39 @@ TEST_F(FrmImagesRedrawTest, ASlideWaitsThroughAOneShotRepaint)
     window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
     EXPECT_EQ(window->PendingAnim, nullptr);
     EXPECT_GE(clock->Peek() - 5000, TViewPanels::kAutoHideSlideMs);
+}
+
+// The first show repaints before the window system shows the window: a slide prepared by then
+// would run its 300 ms on a window nobody sees and hold back the first frame. It is dropped,
+// the window gets the new picture at once, and once the window is on the screen slides run.
+TEST_F(FrmImagesRedrawTest, NoSlideRunsBeforeTheWindowIsOnTheScreen)
+{
+    window = std::make_unique<TFrmImages>(QStringList {QStringLiteral("/Theater")});
+    TViewPanels& panels = *window->ViewPanels();
+    window->CalcLayout(false);
+    panels.Switches.ShowArtistPlaylist = !panels.Switches.ShowArtistPlaylist;
+    panels.Switches.ShowCustomPlaylist = !panels.Switches.ShowArtistPlaylist;
+    window->CalcLayoutSliding(TViewPanels::kAutoHideSlideMs);
+    ASSERT_NE(window->PendingAnim, nullptr);
+
+    window->Show();
+    ASSERT_TRUE(window->FirstShowDone());
+    EXPECT_EQ(window->PendingAnim, nullptr);
+    EXPECT_EQ(window->LastAnimEnd, 0);
+    const vcl::TPoint corner(0, client().height() - 1);
+    EXPECT_EQ(frontAt(corner), offscreenAt(corner));
+
+    ASSERT_TRUE(pumpUntil([this] { return window->Widget()->windowHandle()->isExposed(); }));
+    panels.Switches.ShowArtistPlaylist = !panels.Switches.ShowArtistPlaylist;
+    panels.Switches.ShowCustomPlaylist = !panels.Switches.ShowArtistPlaylist;
+    window->CalcLayoutSliding(TViewPanels::kAutoHideSlideMs);
+    ASSERT_NE(window->PendingAnim, nullptr);
+    clock.emplace(5000);
+    clock->SetReadStep(1);
+    window->RedrawScreen(TTheaterViewServices::kRedrawAfterLayout);
+    EXPECT_EQ(window->PendingAnim, nullptr);
+    EXPECT_GE(clock->Peek() - 5000, TViewPanels::kAutoHideSlideMs);
+    EXPECT_GT(window->LastAnimEnd, 0);
 }
 
 // The strip above the covers is the browser's resize handle: dragged up it adds the artist row,
