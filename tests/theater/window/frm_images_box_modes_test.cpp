@@ -11,10 +11,12 @@
 #include "covers/manager/album_bitmaps.h"
 #include "covers/manager/main_picture.h"
 #include "covers/manager/pic_info.h"
+#include "covers/manager/pic_info_main_change.h"
 #include "covers/manager/picture_file_changes.h"
 #include "drawing/behaviours.h"
 #include "drawing/bitmap32.h"
 #include "foundation/system/settings_store.h"
+#include "foundation/threads/list_thread.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
 #include "library/model/compilation.h"
@@ -41,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -253,6 +256,18 @@ TEST_F(FrmImagesBoxModesTest, ASongChangeFadesOverTheCrossFadesTimeWhenTheOption
         if (c.linked != painter.LinkToCrossfade)
             window->AnimationPage()->cbLinkFadeOverToCrossover->Box()->click();
         ASSERT_EQ(painter.LinkToCrossfade, c.linked);
+        // The fades the window asks of the box's worker, and how long each is to take.
+        TkxListThreadIF& worker = window->MainPictureBox()->thFadeInMainImage();
+        const TkxItemProcessEvent process = worker.OnProcessItem;
+        std::mutex fadesLock;
+        std::vector<int> fades;
+        worker.GetThread()->SetOnProcessItem([&](TkxListThread* sender, void* item, bool& ok) {
+            if (const int ms = static_cast<TMainPicChangeInfo*>(item)->FadeTime; ms > 0) {
+                std::lock_guard guard(fadesLock);
+                fades.push_back(ms);
+            }
+            process(sender, item, ok);
+        });
         // The fade's worker sleeps on the fake clock between its frames and is the only one to
         // move it: the new cover is whole on the screen once the clock has gone the fade's way.
         clock.emplace(1000000);
@@ -265,10 +280,15 @@ TEST_F(FrmImagesBoxModesTest, ASongChangeFadesOverTheCrossFadesTimeWhenTheOption
         const QRgb decoded = cover->Pixel(cover->Width() / 2, cover->Height() / 2);
         ASSERT_TRUE(pumpUntil([&] { return zv::test::NearColor(boxCentre(), decoded, 2); })) << c.linked;
         const std::int64_t took = clock->Peek() - before;
+        ASSERT_TRUE(pumpUntil([&] { return window->MainPictureBox()->Shared().FramesInFlight.load() == 0; }));
         clock.reset();
+        worker.GetThread()->SetOnProcessItem(process);
         EXPECT_GT(took, c.atLeastMs) << c.linked;
-        // At most one step of the worker (50 ms) past the fade's end.
-        EXPECT_LE(took, c.fadeMs + 50) << c.linked;
+        // The song's start may ask for the picture once more, which fades the same way.
+        std::lock_guard guard(fadesLock);
+        ASSERT_FALSE(fades.empty()) << c.linked;
+        for (const int ms : fades)
+            EXPECT_EQ(ms, c.fadeMs) << c.linked;
     }
 }
 
