@@ -80,6 +80,7 @@ public:
     int LoadFinished(TPicInfoChange* change);
     // The manager's part of the window's post-load step; 0, 1 (repaint the main picture) or
     // 1024 (mark for repainting).
+    static constexpr int kMarkRedrawNeeded = 1024;
     int PostLoadImage(TPicInfo* record, bool isShown);
     // The item is being freed: its records leave the maps with their queued and posted loads
     // and their pictures, and its preloaded thumbnail goes. A load already posted for one of

@@ -154,7 +154,7 @@ int TAlbumBitmaps::PostLoadImage(TPicInfo* record, bool isShown)
         if (isShown && mainRecord && GetPlayingAlbum && GetPlayingAlbum() == album)
             result = 1;
         else if (record->Kind != pkArtist || record->IsLoading())
-            result = 1024;
+            result = kMarkRedrawNeeded;
 
         NoteShown(record);
 

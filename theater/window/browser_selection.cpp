@@ -8,3 +8,8 @@ TBrowserSelectionStep BrowserSelectionStep(int Mode, bool AnySelected)
         return {1, true};
     return {Mode, Mode != 3};
 }
+
+bool ModeShowsPicture(int Mode)
+{
+    return Mode != 1 && Mode != 3;
+}

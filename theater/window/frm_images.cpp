@@ -22,6 +22,7 @@
 #include "library/model/album_list_iterator.h"
 #include "library/model/compilation.h"
 #include "library/model/model_globals.h"
+#include "library/model/song.h"
 #include "library/scan/album_disk_cache.h"
 #include "library/scan/file_manager.h"
 #include "library/scan/scan_result_merge.h"
@@ -291,7 +292,11 @@ void TFrmImages::createLibraryObjects()
     bitmaps_ = std::make_unique<TAlbumBitmaps>(Handle());
     gAlbumBitmaps = bitmaps_.get();
     bitmaps_->GetPlayingAlbum = [this] { return audio_ ? audio_->GetPlayingAlbum() : nullptr; };
-    bitmaps_->IsItemShown = [this](TModelItem* item, bool, bool browserCover, bool) {
+    bitmaps_->IsItemShown = [this](TModelItem* item, bool, bool browserCover, bool mainPicture) {
+        // The main picture shows the latest album's pictures, or its song's artist.
+        if (mainPicture && audio_ && item
+            && (item == audio_->GetLatestAlbum() || item == audio_->GetLatestSong()))
+            return true;
         return browserCover && browser_ && browser_->SlotIndexOf(dynamic_cast<TAlbum*>(item)) >= 0;
     };
     mainPicture_ = std::make_unique<TMainPicture>(*bitmaps_);

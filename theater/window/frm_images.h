@@ -1084,9 +1084,14 @@ public:
     // The album-selection mode (browser_selection.h) follows the browser's selection, and the
     // screen is redrawn unless mode 3 keeps albums selected.
     void BrowserSelectionChanged();
-    int SelectionMode() const { return selectionMode_; }
+    int SelectionMode() const override { return selectionMode_; }
+    // The album whose card the box shows in mode 1 (frm_images_main_view.cpp): the focused
+    // selected album, else the first selected one of the shown list; null when none.
+    TAlbum* SelectedAlbumShown() const;
 
 private:
+    // Mode 1 paints the selected album's card over the box, in the song lists' colours.
+    void paintMainViewMode();
     void connectBrowserOptions();
     // The "GUI" sheet came on screen: the main picture's largest magnification is applied again.
     void tabGUIShow();

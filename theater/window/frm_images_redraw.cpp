@@ -272,6 +272,7 @@ void TFrmImages::paintViews(const vcl::TRect& redraw, TRedrawKind kind, bool ski
     PaintTopMenuBar();
     PaintBarsArea();
     DrawScanStatus();
+    paintMainViewMode();
 }
 
 void TFrmImages::registerBrowserResizeHandle()

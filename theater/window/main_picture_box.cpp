@@ -484,7 +484,8 @@ bool TMainPictureBox::FlushMainPicToBuffer()
 
 bool TMainPictureBox::RestoreMainPicToBuffer()
 {
-    if (!shown_)
+    // What the box shows instead stays; the picture goes back once the box shows it again.
+    if (!shown_ || !host_.BoxShowsPicture())
         return false;
     const QRect box = host_.MainImageRect();
     if (std::abs(shown_->Width() - box.width()) > 1 || std::abs(shown_->Height() - box.height()) > 1)
@@ -497,7 +498,7 @@ bool TMainPictureBox::RestoreMainPicToBuffer()
 bool TMainPictureBox::DrawShownMainPicture()
 {
     const QRect box = host_.MainImageRect();
-    if (!shown_ || box.isEmpty() || shown_->Width() <= 0 || shown_->Height() <= 0)
+    if (!shown_ || !host_.BoxShowsPicture() || box.isEmpty() || shown_->Width() <= 0 || shown_->Height() <= 0)
         return false;
     if (RestoreMainPicToBuffer())
         return true;

@@ -139,7 +139,8 @@ public:
     // off-screen picture at the box origin and clears the flag; whether it did.
     bool FlushMainPicToBuffer();
     // A complete repaint filled the box: ShownPicture (when it has the box size, ±1 pixel) goes
-    // back into the off-screen picture whether or not it waited; whether it did.
+    // back into the off-screen picture whether or not it waited; whether it did. Nothing while
+    // the box shows something else (BoxShowsPicture), here and in the two calls around it.
     bool RestoreMainPicToBuffer();
     // The window was resized: ShownPicture into the box of the off-screen picture, stretched
     // with the draft filter when the box has another size, until the worker's frame of the new

@@ -68,6 +68,11 @@ public:
     // The now-playing snapshot refreshed for the tray and the mini player.
     virtual void UpdateNowPlaying() = 0;
 
+    // ---- the main view ------------------------------------------------------------------------
+    // The album-selection mode (browser_selection.h), which decides what the main picture box
+    // shows.
+    virtual int SelectionMode() const = 0;
+
     // ---- the song-list panels -----------------------------------------------------------------
     virtual TCompilationRenderer* Renderer(TRendererId id) const = 0;
     virtual TRendererId CurrentRendererId() const = 0;

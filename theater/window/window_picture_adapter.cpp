@@ -19,6 +19,7 @@
 #include "platform/win/owned_post.h"
 #include "theater/views/main_form_draw_infos.h"
 #include "theater/views/theater_view_services.h"
+#include "theater/window/browser_selection.h"
 #include "theater/window/command_protocol.h"
 #include "theater/window/main_picture_timing.h"
 #include "theater/window/playback_commands.h"
@@ -118,6 +119,11 @@ bool TPictureAdapter::IsMaxiMode() const
 bool TPictureAdapter::QuickHelpShown() const
 {
     return quickHelp_ && quickHelp_->Mode;
+}
+
+bool TPictureAdapter::BoxShowsPicture() const
+{
+    return ModeShowsPicture(window_.SelectionMode());
 }
 
 QRect TPictureAdapter::MainImageRect() const

@@ -49,9 +49,11 @@ public:
     void ConfigurePictureElem(TElem& elem) override;
     bool IsMaxiMode() const override;
     bool QuickHelpShown() const override;
-    // The window paints neither the selected albums' details nor a web page into the box.
-    bool BoxShowsPicture() const override { return true; }  // no visualisation or web panel in it
-    bool WebPanelVisible() const override { return false; }  // the window has no web panel
+    // Not while the box shows the selected album's details (the window's selection mode).
+    bool BoxShowsPicture() const override;
+    // No web page is ever laid over the box: nothing selects the mode that would show one, and
+    // the window has no web pane.
+    bool WebPanelVisible() const override { return false; }  // the window has no web pane
     QRect MainImageRect() const override;
     QImage& OffscreenImage() override;
     void PresentRect(const QRect& rect) override;

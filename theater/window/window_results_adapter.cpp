@@ -30,6 +30,7 @@
 #include "theater/window/album_workers.h"
 #include "theater/window/lyrics_search.h"
 #include "theater/window/main_picture_box.h"
+#include "theater/window/main_picture_timing.h"
 #include "theater/window/power_events.h"
 #include "theater/window/scan_status.h"
 #include "theater/window/scrobble_worker.h"
@@ -94,8 +95,29 @@ void TResultsAdapter::PictureLoaded(TPicInfoChange* change)
 {
     if (!bitmaps_)
         return;
-    bitmaps_->LoadFinished(change);
-    views_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
+    // A picture read from a file waits for the delayed repaint: the files of an album come in
+    // a burst, which then repaints once.
+    const bool fromFile = !change->FileName.isEmpty();
+    repaintForPicture(bitmaps_->LoadFinished(change), fromFile);
+}
+
+void TResultsAdapter::repaintForPicture(int request, bool delayed)
+{
+    if (request == TAlbumBitmaps::kMarkRedrawNeeded) {
+        window_.MarkRedrawNeeded();
+    } else if (request != 0) {
+        if (!delayed) {
+            views_.RedrawScreen(request, nullptr);
+            return;
+        }
+        if (!delayedDrawTimer_)
+            delayedDrawTimer_ = NewStoppedTimer(&window_.Form(), kDelayedDrawMs, [this](vcl::TComponent*) {
+                delayedDrawTimer_->SetEnabled(false);
+                if (!Closing())
+                    views_.RedrawScreen(MainPicFlags::kNewPicture, nullptr);
+            });
+        RestartTimer(delayedDrawTimer_);
+    }
 }
 
 void TResultsAdapter::AutoArtResult(AutoArtSearchJob* job)
@@ -200,8 +222,7 @@ void TResultsAdapter::PictureDone(TPicInfo* record)
 {
     if (!bitmaps_)
         return;
-    bitmaps_->PostLoadImage(record, true);
-    views_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
+    repaintForPicture(bitmaps_->PostLoadImage(record, true), false);
 }
 
 void TResultsAdapter::DeckState(std::unique_ptr<TCheckStateInfo> item)

@@ -96,6 +96,12 @@ private:
     // for a finished scan, from the status it left (noteScanEnd).
     void noteScanStart(win::WPARAM kind, const TScanResult& result);
     void noteScanEnd(bool aborted);
+    // The cover manager's answer to a finished picture: 1024 marks the window for the next
+    // repaint, another request repaints at once, or, delayed, restarts tmDelayedDrawImages, which
+    // fades the main picture in 1500 ms after the last such answer.
+    void repaintForPicture(int request, bool delayed);
+    static constexpr int kDelayedDrawMs = 1500;
+    vcl::TTimer* delayedDrawTimer_ = nullptr;  // owned by the window, made at the first delay
     // tmDelayedArtistRefresh: the artist pictures of the item of the last request.
     static constexpr int kArtistRefreshDelayMs = 1000;
     void artistRefreshTimer();

@@ -1,0 +1,322 @@
+// The main picture box of the real theater window, offscreen, over three albums of one coloured
+// cover each: the selected album's card in place of the picture while albums are selected in the
+// browser, a picture file that changed fading in only after the delayed repaint on the fake
+// clock, the fade of a song change timed by the cross-fade when the option links them, and the
+// window's own title bar painted again as the full-screen picture view opens and closes.
+
+#include "tests/theater/window/scanned_window.h"
+#include "theater/window/frm_images.h"
+
+#include "audio/audio_manager.h"
+#include "covers/manager/album_bitmaps.h"
+#include "covers/manager/main_picture.h"
+#include "covers/manager/pic_info.h"
+#include "covers/manager/pic_info_main_change.h"
+#include "covers/manager/picture_file_changes.h"
+#include "drawing/behaviours.h"
+#include "drawing/bitmap32.h"
+#include "foundation/system/settings_store.h"
+#include "foundation/threads/list_thread.h"
+#include "library/model/album.h"
+#include "library/model/album_list.h"
+#include "library/model/compilation.h"
+#include "platform/vcl/bitmap.h"
+#include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/prompt.h"
+#include "platform/vcl/std_controls.h"
+#include "platform/vcl/surface.h"
+#include "tests/support/event_pump.h"
+#include "tests/support/files.h"
+#include "tests/support/near_color.h"
+#include "tests/support/temp_env.h"
+#include "tests/support/wav_writer.h"
+#include "theater/views/album_browser.h"
+#include "theater/views/album_card_view.h"
+#include "theater/window/animation_page.h"
+#include "theater/window/main_picture_box.h"
+#include "theater/window/main_picture_painter.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <optional>
+#include <vector>
+
+// Named: the test files of this folder build as one unit.
+namespace frm_images_box_modes_test {
+
+using zv::test::pumpUntil;
+
+struct ColoredAlbum {
+    const char* folder;
+    QRgb color;
+};
+constexpr ColoredAlbum kAlbums[] = {
+    {"Amber - First", qRgb(220, 140, 20)},
+    {"Blue - Second", qRgb(30, 60, 200)},
+    {"Green - Third", qRgb(40, 170, 60)},
+};
+
+bool near(QRgb a, QRgb b)
+{
+    return zv::test::NearColor(a, b, 24);
+}
+
+void writeCover(const QString& file, QRgb color)
+{
+    QImage cover(200, 200, QImage::Format_RGB32);
+    cover.fill(color);
+    ASSERT_TRUE(cover.save(file, "JPG", 95));
+}
+
+class FrmImagesBoxModesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        static const bool environment = zv::test::InitTheaterEnvironment();
+        ASSERT_TRUE(environment);
+        gSilentOutput = true;
+        gSettings->WriteSectionBool(QStringLiteral("Lyrics"), QStringLiteral("DisplayLyrics"), false);
+        root = zv::test::TempEnv::root() + QStringLiteral("/box-modes-music");
+        zv::test::WriteNumberedLibrary(root, 0);
+        for (const ColoredAlbum& spec : kAlbums) {
+            const QString folder = root + QLatin1Char('/') + QString::fromLatin1(spec.folder);
+            QDir().mkpath(folder);
+            // A minute at 8 kHz: still playing when a slow machine has faded the picture in.
+            zv::test::writeAll(folder + QStringLiteral("/01 One.wav"),
+                               zv::test::toneWav(60 * 8000, {8000, 1, 8}));
+            writeCover(folder + QStringLiteral("/folder.jpg"), spec.color);
+        }
+    }
+    void TearDown() override
+    {
+        clock.reset();
+        window.reset();
+        QDir(root).removeRecursively();
+    }
+
+    void open() { ASSERT_TRUE(zv::test::OpenScannedWindow(window, root, std::size(kAlbums))); }
+    TAlbum* album(int index) const
+    {
+        const TAlbumList& albums = *window->ShownAlbums().Members;
+        for (int i = 0; i < albums.Count(); ++i)
+            if (albums.GetAlbum(i)->Folder.endsWith(QString::fromLatin1(kAlbums[index].folder)))
+                return albums.GetAlbum(i);
+        return nullptr;
+    }
+    TAudioManager& engine() const { return *gAudioManager.load(); }
+    // The album plays from the artist panel; true once the engine has it as its latest.
+    bool play(TAlbum* played)
+    {
+        window->PreviewAlbum(nullptr, played, -1);
+        window->Play();
+        return pumpUntil([&] { return engine().GetLatestAlbum() == played && engine().IsPlaying(); }, 30000);
+    }
+    QRect box() const { return window->Layout().MainImageRect.ToQRect(); }
+    QRgb frontAt(const QPoint& p) const { return window->Surface().Front().pixel(p); }
+    QRgb boxCentre() const { return frontAt(box().center()); }
+    bool boxShows(QRgb color) const
+    {
+        const QRect b = box();
+        return near(frontAt(b.center()), color) && near(frontAt(b.center() - QPoint(40, 40)), color);
+    }
+    // The card the box shows for the album, painted as the window paints it.
+    QImage cardOf(TAlbum* shown) const
+    {
+        const QRect b = box();
+        vcl::TBitmap bitmap;
+        bitmap.SetSize(b.width(), b.height());
+        TAlbumCardView card(*window);
+        card.Album = shown;
+        card.Paint(bitmap.Canvas(), vcl::Rect(0, 0, b.width(), b.height()));
+        return bitmap.Image().convertToFormat(QImage::Format_RGB32);
+    }
+    QImage frontBox() const
+    {
+        return window->Surface().Front().copy(box()).convertToFormat(QImage::Format_RGB32);
+    }
+    QRgb shownPictureCentre() const
+    {
+        const TBitmap32* shown = window->MainPictureBox()->ShownPicture();
+        return shown && shown->Width() > 0 ? shown->Pixel(shown->Width() / 2, shown->Height() / 2) : 0;
+    }
+
+    vcl::ScriptedPrompt prompt;  // answers the first-run wizard
+    QString root;
+    std::unique_ptr<TFrmImages> window;
+    std::optional<vcl::FakeClock> clock;
+};
+
+// Selecting an album in the browser puts its card in the box; a song change meanwhile fades on
+// behind the card without showing; with the selection gone the box shows the new picture.
+TEST_F(FrmImagesBoxModesTest, ASelectedAlbumsCardTakesTheBoxUntilTheSelectionEnds)
+{
+    open();
+    TAlbum* first = album(0);
+    TAlbum* second = album(1);
+    TAlbum* third = album(2);
+    ASSERT_TRUE(first && second && third);
+    ASSERT_TRUE(play(first));
+    ASSERT_TRUE(pumpUntil([&] { return boxShows(kAlbums[0].color); }, 30000));
+
+    TSelection& selection = *window->AlbumBrowser()->Selection;
+    selection.ClickAlbum(second);
+    ASSERT_EQ(window->SelectionMode(), 1);
+    EXPECT_EQ(window->SelectedAlbumShown(), second);
+    // Its cover may still be loading: the card is compared once both are painted with it.
+    EXPECT_TRUE(pumpUntil([&] { return frontBox() == cardOf(second); }, 30000));
+
+    ASSERT_TRUE(play(third));
+    ASSERT_TRUE(pumpUntil([&] { return near(shownPictureCentre(), kAlbums[2].color); }, 30000))
+        << "the fade to the new picture did not run";
+    EXPECT_TRUE(pumpUntil([&] { return window->MainPictureBox()->Shared().FramesInFlight.load() == 0; }));
+    EXPECT_FALSE(near(boxCentre(), kAlbums[2].color));
+    EXPECT_TRUE(frontBox() == cardOf(second));
+
+    selection.ClickAlbum(second);
+    ASSERT_EQ(window->SelectionMode(), 0);
+    EXPECT_TRUE(pumpUntil([&] { return boxShows(kAlbums[2].color); }, 30000));
+}
+
+// A picture file of the playing album changes: its new picture is read at once, but the box
+// repaints only 1.5 seconds after it came, so that a burst of files repaints once.
+TEST_F(FrmImagesBoxModesTest, AChangedPictureFileFadesInOneAndAHalfSecondsAfterItWasRead)
+{
+    open();
+    TAlbum* first = album(0);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(play(first));
+    ASSERT_TRUE(pumpUntil([&] { return boxShows(kAlbums[0].color); }, 30000));
+    // Paused: no play state repaints the box meanwhile.
+    window->PlayPause();
+    ASSERT_TRUE(pumpUntil([&] { return engine().IsPaused(); }));
+    ASSERT_TRUE(pumpUntil([&] { return window->MainPictureBox()->Shared().FramesInFlight.load() == 0; }));
+    window->RedrawScreen(TTheaterViewServices::kRedrawAfterLayout);
+
+    const QRgb violet = qRgb(150, 40, 160);
+    const QString file = first->Folder + QStringLiteral("/folder.jpg");
+    writeCover(file, violet);
+    clock.emplace(1000000);
+    TMainPicture& main = *window->MainPicture();
+    TModelItem* item = nullptr;
+    int kind = 0;
+    TPictureFileChanges(*gAlbumBitmaps, main).FileModified(file, item, false, kind);
+    ASSERT_TRUE(pumpUntil([&] {
+        const TPicInfo* record = main.GetMainRecord();
+        const auto picture = record ? record->GetCurrentBitmap() : nullptr;
+        return picture && near(picture->Pixel(picture->Width() / 2, picture->Height() / 2), violet);
+    }));
+    EXPECT_TRUE(boxShows(kAlbums[0].color)) << "repainted as the picture came";
+
+    clock->Advance(1499);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxShows(kAlbums[0].color)) << "repainted before its time";
+    clock->Advance(1);
+    EXPECT_TRUE(pumpUntil([&] { return boxShows(violet); }));
+}
+
+// A song change fades the new picture in over "eFadeMainImageDuration"'s time, or, with the
+// fade linked to the cross-fade ("cbLinkFadeOverToCrossover"), over the cross-fade's, on the
+// fake clock the fade's worker sleeps on.
+TEST_F(FrmImagesBoxModesTest, ASongChangeFadesOverTheCrossFadesTimeWhenTheOptionLinksThem)
+{
+    open();
+    ASSERT_TRUE(play(album(0)));
+    ASSERT_TRUE(pumpUntil([&] { return boxShows(kAlbums[0].color); }, 30000));
+    TAudioManager& audio = engine();
+    // Gapless playback never cross-fades.
+    audio.SetSingleBuffer(false);
+    audio.UseTrackFadeOverUser = audio.UseTrackFadeOverAuto = true;
+    audio.SetFadeOverDurationUser(3000);
+    audio.SetFadeOverDurationAuto(3000);
+    TMainPicturePainter& painter = *window->MainPicturePainter();
+    ASSERT_EQ(painter.FadeDurationMs, 1200);
+    // The covers to come are read beforehand: a change to an album whose cover is still loading
+    // fades to the placeholder first and to the cover after.
+    for (int i : {1, 2}) {
+        TPicInfo* record = gAlbumBitmaps->GetOrLoadImage(album(i), pkAlbum, nullptr, false);
+        ASSERT_TRUE(pumpUntil([&] { return record->HasPictures() && !record->IsLoading(); })) << i;
+    }
+
+    struct Case {
+        bool linked;
+        int to;
+        int fadeMs;
+        // A fade that took over from one cut short covers only the rest of the way; the linked
+        // one still lasts longer than the option's whole fade.
+        int atLeastMs;
+    };
+    for (const Case& c : {Case {false, 1, 1200, 600}, Case {true, 2, 3000, 1200 + 100}}) {
+        ASSERT_TRUE(pumpUntil([&] { return window->MainPictureBox()->Shared().FramesInFlight.load() == 0; }));
+        if (c.linked != painter.LinkToCrossfade)
+            window->AnimationPage()->cbLinkFadeOverToCrossover->Box()->click();
+        ASSERT_EQ(painter.LinkToCrossfade, c.linked);
+        // The fades the window asks of the box's worker, and how long each is to take.
+        TkxListThreadIF& worker = window->MainPictureBox()->thFadeInMainImage();
+        const TkxItemProcessEvent process = worker.OnProcessItem;
+        std::mutex fadesLock;
+        std::vector<int> fades;
+        worker.GetThread()->SetOnProcessItem([&](TkxListThread* sender, void* item, bool& ok) {
+            if (const int ms = static_cast<TMainPicChangeInfo*>(item)->FadeTime; ms > 0) {
+                std::lock_guard guard(fadesLock);
+                fades.push_back(ms);
+            }
+            process(sender, item, ok);
+        });
+        // The fade's worker sleeps on the fake clock between its frames and is the only one to
+        // move it: the new cover is whole on the screen once the clock has gone the fade's way.
+        clock.emplace(1000000);
+        const std::int64_t before = clock->Peek();
+        ASSERT_TRUE(play(album(c.to)));
+        ASSERT_TRUE(pumpUntil([&] { return boxShows(kAlbums[c.to].color); }, 30000)) << c.linked;
+        // Whole: the colour the cover decodes to, within what the last step of 255 leaves.
+        const auto cover = window->MainPicture()->GetMainRecord()->GetCurrentBitmap();
+        ASSERT_NE(cover, nullptr);
+        const QRgb decoded = cover->Pixel(cover->Width() / 2, cover->Height() / 2);
+        ASSERT_TRUE(pumpUntil([&] { return zv::test::NearColor(boxCentre(), decoded, 2); })) << c.linked;
+        const std::int64_t took = clock->Peek() - before;
+        ASSERT_TRUE(pumpUntil([&] { return window->MainPictureBox()->Shared().FramesInFlight.load() == 0; }));
+        clock.reset();
+        worker.GetThread()->SetOnProcessItem(process);
+        EXPECT_GT(took, c.atLeastMs) << c.linked;
+        // The song's start may ask for the picture once more, which fades the same way.
+        std::lock_guard guard(fadesLock);
+        ASSERT_FALSE(fades.empty()) << c.linked;
+        for (const int ms : fades)
+            EXPECT_EQ(ms, c.fadeMs) << c.linked;
+    }
+}
+
+// The full-screen picture view opening and closing paints the window's own frame again.
+TEST_F(FrmImagesBoxModesTest, TheTitleBarIsPaintedAgainAsTheFullScreenPictureOpensAndCloses)
+{
+    open();
+    ASSERT_FALSE(window->OwnFrame().isNull()) << "the window draws its own frame";
+    ASSERT_TRUE(play(album(0)));
+    ASSERT_TRUE(pumpUntil([&] { return boxShows(kAlbums[0].color); }, 30000));
+    TMainPicturePainter& painter = *window->MainPicturePainter();
+    ASSERT_TRUE(pumpUntil([&] { return !window->MainPicture()->GetMainPictureFiles(false).isEmpty(); }));
+    int framePaints = 0;
+    const auto paint = window->OnPaintFrame;
+    window->OnPaintFrame = [&](vcl::TCanvas& canvas) {
+        paint(canvas);
+        ++framePaints;
+    };
+    QCoreApplication::processEvents();
+
+    framePaints = 0;
+    ASSERT_TRUE(painter.ToggleFullscreenPic());
+    EXPECT_TRUE(pumpUntil([&] { return framePaints > 0; })) << "opening";
+    framePaints = 0;
+    painter.ExitFullscreenPic();
+    EXPECT_FALSE(painter.IsFullScreenPic());
+    EXPECT_TRUE(pumpUntil([&] { return framePaints > 0; })) << "closing";
+    window->OnPaintFrame = paint;
+}
+
+}  // namespace frm_images_box_modes_test
