@@ -154,6 +154,8 @@ bool ShrinkFontToFit(const QString& Text, vcl::TCanvas& Canvas, int MaxWidth)
 
 QStringList WrapTextLines(const QString& Text, const vcl::TCanvas& Canvas, int MaxWidth)
 {
+    if (Canvas.TextWidth(Text) <= MaxWidth)
+        return Text.trimmed().isEmpty() ? QStringList() : QStringList {Text};
     QStringList lines;
     QString line;
     for (const QString& word : Text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {

@@ -30,7 +30,7 @@ bool ShrinkFontUntil(vcl::TCanvas& Canvas, const std::function<bool()>& Fits);
 bool ShrinkFontToFit(const QString& Text, vcl::TCanvas& Canvas, int MaxWidth);
 
 // The text broken at blanks into lines at most MaxWidth wide; a word wider than that alone is
-// cut in character mode to a line of its own.
+// cut in character mode to a line of its own. A text that fits is its one line, unchanged.
 QStringList WrapTextLines(const QString& Text, const vcl::TCanvas& Canvas, int MaxWidth);
 
 // The text shortened to MaxWidth. Word mode cuts at break characters (blank - , . " ') while
