@@ -6,6 +6,7 @@
 
 #include "theater/window/frm_images.h"
 
+#include "drawing/elem.h"
 #include "drawing/text_output.h"
 #include "foundation/process/help_texts.h"
 #include "foundation/process/program_globals.h"
@@ -13,10 +14,12 @@
 #include "library/scan/file_manager.h"
 #include "platform/vcl/bitmap.h"
 #include "platform/vcl/canvas_recorder.h"
+#include "platform/vcl/cursors.h"
 #include "platform/vcl/prompt.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/temp_env.h"
+#include "tests/theater/views/recording_view_host.h"
 #include "tests/theater/window/scanned_window.h"
 #include "theater/views/album_browser.h"
 #include "theater/window/filter_bars.h"
@@ -203,13 +206,13 @@ TEST_F(FrmImagesNarrowTest, TheSortBarShowsTheActiveAndAllTenCaptionsWhole)
     const TTheaterLayout& layout = window->Layout();
     const auto sortRow
         = [&] { return between(repaint(), layout.BandsTop, layout.BandsTop + layout.BarHeight + 1); };
-    QStringList captions = mgSortTitles;
+    const QStringList captions = mgSortTitles;
     std::vector<DrawnText> row = sortRow();
-    EXPECT_TRUE(texts(row).contains(QStringLiteral("Published")));
-    // The bands' labels share the row: only the sort captions are checked.
+    // The bands' labels share the row; the active sort entry is the bold text.
     std::vector<DrawnText> sort;
     std::copy_if(row.begin(), row.end(), std::back_inserter(sort),
-                 [&](const DrawnText& t) { return t.x < window->Bars()->NavigationLeft() || t.font.Style; });
+                 [&](const DrawnText& t) { return (t.font.Style & vcl::fsBold) != 0; });
+    EXPECT_EQ(texts(sort), QStringList {QStringLiteral("Published")});
     expectWholeInside(sort, captions, "collapsed sort bar");
 
     window->Bars()->ExpandClick(kBarSort, 0);
@@ -265,6 +268,18 @@ TEST_F(FrmImagesNarrowTest, TheEmptyBrowsersNoteWrapsIntoCentredLinesInsideTheWi
     }
     for (std::size_t i = 1; i < lines.size(); ++i)
         EXPECT_GT(lines[i].y, lines[i - 1].y) << "one line under the other";
+    // The link to the library manager covers every line of the note.
+    const TElem* link = nullptr;
+    for (const TElem* elem : zv::test::RegisteredElems())
+        if (elem->Id == TAlbumBrowser::kNoFoldersLinkId && elem->Cursor == vcl::crHandPoint)
+            link = elem;
+    ASSERT_NE(link, nullptr);
+    for (const DrawnText& line : lines) {
+        EXPECT_TRUE(link->Rect.Contains(vcl::TPoint(line.x, line.y))) << line.text.toStdString();
+        EXPECT_TRUE(
+            link->Rect.Contains(vcl::TPoint(line.x + line.width() - 1, line.y + line.font.Height - 1)))
+            << line.text.toStdString();
+    }
 }
 
 }  // namespace frm_images_narrow
