@@ -6,6 +6,7 @@
 #include "foundation/text/text_utils.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -130,6 +131,46 @@ int FitFontSize(const QString& Text, vcl::TCanvas& Canvas, int MaxWidth, int Max
         }
         size += 2;
     }
+}
+
+bool ShrinkFontUntil(vcl::TCanvas& Canvas, const std::function<bool()>& Fits)
+{
+    if (Fits())
+        return true;
+    int size = int(std::lround(Canvas.Font.PixelHeight() * 72.0 / vcl::kPixelsPerInch));
+    while (size > kReadableFontFloor) {
+        Canvas.Font.Size = --size;
+        Canvas.Font.Height = 0;
+        if (Fits())
+            return true;
+    }
+    return false;
+}
+
+bool ShrinkFontToFit(const QString& Text, vcl::TCanvas& Canvas, int MaxWidth)
+{
+    return ShrinkFontUntil(Canvas, [&] { return Canvas.TextWidth(Text) <= MaxWidth; });
+}
+
+QStringList WrapTextLines(const QString& Text, const vcl::TCanvas& Canvas, int MaxWidth)
+{
+    if (Canvas.TextWidth(Text) <= MaxWidth)
+        return Text.trimmed().isEmpty() ? QStringList() : QStringList {Text};
+    QStringList lines;
+    QString line;
+    for (const QString& word : Text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (Canvas.TextWidth(longer) <= MaxWidth) {
+            line = longer;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines << line;
+        line = Canvas.TextWidth(word) <= MaxWidth ? word : elideCharacters(word, Canvas, MaxWidth, true);
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
 }
 
 QString ElideText(const QString& Text, const vcl::TCanvas& Canvas, int MaxWidth, bool WithEllipsis,

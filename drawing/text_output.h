@@ -4,6 +4,9 @@
 #include "platform/vcl/canvas.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 // Text outputs of the owner-drawn surfaces: font fitting, elision and centred, clipped, shaded
 // and match-highlighted text. Colours are window colours; kKeepFontColor (colors.h) keeps the
@@ -15,6 +18,20 @@
 // font keeps that size, which is returned.
 int FitFontSize(const QString& Text, vcl::TCanvas& Canvas, int MaxWidth, int MaxSize, int MinSize,
                 int MaxHeight);
+
+// The smallest font size a caption may shrink to before it is cut or wrapped, in points.
+constexpr int kReadableFontFloor = 7;
+
+// Steps the canvas font down one point at a time, from its own size to kReadableFontFloor,
+// until Fits answers true; the font keeps the size reached (its Height cleared). Answers Fits at
+// that size. A font already at or below the floor is left as it is.
+bool ShrinkFontUntil(vcl::TCanvas& Canvas, const std::function<bool()>& Fits);
+// ShrinkFontUntil for one text at most MaxWidth wide.
+bool ShrinkFontToFit(const QString& Text, vcl::TCanvas& Canvas, int MaxWidth);
+
+// The text broken at blanks into lines at most MaxWidth wide; a word wider than that alone is
+// cut in character mode to a line of its own. A text that fits is its one line, unchanged.
+QStringList WrapTextLines(const QString& Text, const vcl::TCanvas& Canvas, int MaxWidth);
 
 // The text shortened to MaxWidth. Word mode cuts at break characters (blank - , . " ') while
 // the text has 6 or more characters, ending in "..." WithEllipsis; character mode cuts

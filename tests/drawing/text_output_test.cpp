@@ -79,6 +79,51 @@ TEST_F(TextOutput, FitFontSizeStopsBeforeReachingMaxSize)
     EXPECT_EQ(FitFontSize(QStringLiteral("x"), canvas_, 1000, 12, 7, 1000), 11);
 }
 
+TEST_F(TextOutput, ShrinkFontStopsAtTheFirstSizeThatFitsAndNeverGoesBelowTheFloor)
+{
+    const QString text = QStringLiteral("Published");
+    canvas_.Font.Size = 8;
+    const int at8 = width(text);
+    EXPECT_TRUE(ShrinkFontToFit(text, canvas_, at8));
+    EXPECT_EQ(canvas_.Font.Size, 8) << "a text that fits keeps its font";
+
+    canvas_.Font.Size = 12;
+    EXPECT_TRUE(ShrinkFontToFit(text, canvas_, at8));
+    EXPECT_EQ(canvas_.Font.Size, 8) << "the largest size that fits";
+
+    // A font given in pixels steps down from its own size in points.
+    canvas_.Font.Height = 16;
+    EXPECT_FALSE(ShrinkFontToFit(text, canvas_, 1));
+    EXPECT_EQ(canvas_.Font.Size, kReadableFontFloor);
+    EXPECT_EQ(canvas_.Font.Height, 0);
+
+    // Already at the floor: nothing smaller is tried.
+    canvas_.Font.Size = 6;
+    EXPECT_FALSE(ShrinkFontToFit(text, canvas_, 1));
+    EXPECT_EQ(canvas_.Font.Size, 6);
+}
+
+TEST_F(TextOutput, WrapBreaksAtBlanksIntoLinesThatFit)
+{
+    const QString text = QStringLiteral("No music folders are set up yet.");
+    const int max = width(QStringLiteral("No music folders"));
+    const QStringList lines = WrapTextLines(text, canvas_, max);
+    EXPECT_EQ(lines, (QStringList {QStringLiteral("No music folders"), QStringLiteral("are set up yet.")}));
+    for (const QString& line : lines)
+        EXPECT_LE(width(line), max) << line.toStdString();
+
+    EXPECT_EQ(WrapTextLines(text, canvas_, width(text)), QStringList {text}) << "a text that fits";
+    EXPECT_TRUE(WrapTextLines(QStringLiteral("  "), canvas_, max).isEmpty());
+    // A word wider than the line is cut on a line of its own; the words around it keep theirs.
+    const QStringList cut = WrapTextLines(QStringLiteral("a Supercalifragilistic b"), canvas_,
+                                          width(QStringLiteral("Superca")));
+    ASSERT_EQ(cut.size(), 3);
+    EXPECT_EQ(cut[0], QStringLiteral("a"));
+    EXPECT_TRUE(cut[1].endsWith(QStringLiteral(".."))) << cut[1].toStdString();
+    EXPECT_LE(width(cut[1]), width(QStringLiteral("Superca")));
+    EXPECT_EQ(cut[2], QStringLiteral("b"));
+}
+
 TEST_F(TextOutput, CenteredPadsHalfTheSpareWidth)
 {
     const QString text = QStringLiteral("Abc");

@@ -295,19 +295,34 @@ void TAlbumBrowser::paintEmptyMessage(vcl::TCanvas& Canvas)
     const int middle = (BrowserRect.Top + BrowserRect.Bottom) / 2;
     int y = middle - (second.isEmpty() ? 1 : 2) * height;
     const int centre = (BrowserRect.Left + BrowserRect.Right) / 2;
-    int width = Canvas.TextWidth(first);
-    Canvas.TextOut(centre - width / 2, y, first);
+    // A note wider than the browser (a narrow window) wraps into centred lines that fit it.
+    const int maxWidth = std::max(1, BrowserRect.Width() - 2 * gSpacing);
+    // The box of the text drawn last, which the link covers.
+    int blockTop = y;
+    int widest = 0;
+    const auto drawLines = [&](const QString& text) {
+        blockTop = y;
+        widest = 0;
+        const QStringList lines = WrapTextLines(text, Canvas, maxWidth);
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                y += height;
+            const int width = Canvas.TextWidth(lines[i]);
+            widest = std::max(widest, width);
+            Canvas.TextOut(centre - width / 2, y, lines[i]);
+        }
+    };
+    drawLines(first);
     if (!second.isEmpty()) {
         y += 3 * height;
         Canvas.Font.Style = vcl::fsUnderline;
-        width = Canvas.TextWidth(second);
-        Canvas.TextOut(centre - width / 2, y, second);
+        drawLines(second);
     }
     Canvas.Brush.Style = vcl::TBrushStyle::bsSolid;
     if (linkId != 0 && gElemManager)
         if (TElem* link
-            = gElemManager->AddClickElem(vcl::Rect(centre - width / 2 - gSpacing, y - 1,
-                                                   centre + width / 2 + gSpacing, y + height + 2),
+            = gElemManager->AddClickElem(vcl::Rect(centre - widest / 2 - gSpacing, blockTop - 1,
+                                                   centre + widest / 2 + gSpacing, y + height + 2),
                                          nullptr, QString(), linkId, window.GetMessageLinkHandler(), 0, 0))
             link->Cursor = vcl::crHandPoint;
     Canvas.Font = saved;

@@ -255,8 +255,14 @@ void TCompilationRenderer::drawTabs(vcl::TCanvas& canvas, const vcl::TRect& pane
     const vcl::TColor header = DimColor(scheme.clrPlaylistHeader.Color);
     const vcl::TColor headerText = DimColor(scheme.clrPlaylistHeader.Font.Color);
     const vcl::TColor main = scheme.clrMain.Color;
-    canvas.Font = scheme.clrPlaylistHeader.Font;
+    const vcl::TFont& headerFont = scheme.clrPlaylistHeader.Font;
+    canvas.Font = headerFont;
+    const auto headerSize = [&] {
+        canvas.Font.Size = headerFont.Size;
+        canvas.Font.Height = headerFont.Height;
+    };
     for (int i = count - 1; i >= 0; --i) {
+        headerSize();
         const bool active = i == ActiveHistory;
         const int top = panel.Top + (count - 1 - i) * (L + 4);
         const vcl::TRect tab = vcl::Rect(left, top, left + W, top + L);
@@ -264,8 +270,10 @@ void TCompilationRenderer::drawTabs(vcl::TCanvas& canvas, const vcl::TRect& pane
                          active ? LightenColor(header, 40, false) : LightenColor(header, 20, false), true,
                          false, active ? LightenColor(header, 40, false) : header);
         canvas.Font.Color = active ? LightenColor(headerText, 30, false) : headerText;
-        const QString caption
-            = ElideText(Histories[static_cast<std::size_t>(i)]->Caption, canvas, W - M, true, false);
+        // A caption too wide for the narrow column takes a smaller font before it is cut.
+        const QString& full = Histories[static_cast<std::size_t>(i)]->Caption;
+        ShrinkFontToFit(full, canvas, W - M);
+        const QString caption = ElideText(full, canvas, W - M, true, false);
         TextOutCentered(canvas, tab.Left, tab.Top + (L - canvas.TextHeight(caption)) / 2, canvas.Font.Style,
                         canvas.Font.Color, caption, tab.Right);
         DrawRectFrame(canvas, grown(tab, kShadow - 1), main, true, kShadow);
@@ -281,6 +289,7 @@ void TCompilationRenderer::drawTabs(vcl::TCanvas& canvas, const vcl::TRect& pane
                     elem->SetPopupMenu(menu, nullptr, i);
         }
     }
+    headerSize();
     if (registering_ && Kind == 0)
         registerNewPlaylistArea(shownTab);
     if (registering_) {

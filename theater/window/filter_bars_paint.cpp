@@ -267,28 +267,43 @@ void TFilterBars::paintFilterRow(vcl::TCanvas& canvas, const TBarsGeometry& g, c
 
     if (!FilterRowShown())
         return;
-    // The entries: as wide as their texts with the padding, which shrinks when they do not fit.
+    // The entries: as wide as their texts with the padding, which shrinks when they do not fit;
+    // then the font shrinks to the readable floor. Entries that still find no room are left out
+    // whole rather than shown cut.
     const std::vector<int> entries = ShownEntries();
     const int free = arrowLeft - m - (searchRight_ + m);
-    const int separatorWidth = canvas.TextWidth(QStringLiteral("|")) + m;
-    const int plusWidth = canvas.TextWidth(QStringLiteral("+")) + 2;
-    int textWidth = 0, textCount = 0;
-    canvas.Font.Style = vcl::fsBold;
-    for (int entry : entries) {
-        if (kFilterEntryCodes[entry] < 0) {
-            textWidth += separatorWidth;
-        } else {
-            textWidth += canvas.TextWidth(aFilterNames.value(entry)) + plusWidth;
-            ++textCount;
+    const vcl::TFont rowFont = canvas.Font;
+    const bool otherActive = filters_.AnyMainFilterActive();
+    // The "+" button an entry has while another filter is active.
+    const auto hasPlus = [&](int entry) {
+        const int code = kFilterEntryCodes[entry];
+        return otherActive && !filters_.IsFilterEntryActive(entry) && code != 0 && code != 50;
+    };
+    int separatorWidth = 0, plusWidth = 0, textWidth = 0, textCount = 0;
+    const auto measure = [&] {
+        separatorWidth = canvas.TextWidth(QStringLiteral("|")) + m;
+        plusWidth = canvas.TextWidth(QStringLiteral("+")) + 2;
+        textWidth = 0;
+        textCount = 0;
+        canvas.Font.Style = vcl::fsBold;
+        for (int entry : entries) {
+            if (kFilterEntryCodes[entry] < 0) {
+                textWidth += separatorWidth;
+            } else {
+                textWidth += canvas.TextWidth(aFilterNames.value(entry)) + (hasPlus(entry) ? plusWidth : 0);
+                ++textCount;
+            }
         }
-    }
-    canvas.Font.Style = 0;
+        canvas.Font.Style = 0;
+        return textWidth <= free;
+    };
+    ShrinkFontUntil(canvas, measure);
     int padding = 2 * m;
     if (textCount > 0 && textWidth + textCount * padding > free)
         padding = std::clamp((free - textWidth) / textCount, 0, m);
     const int total = textWidth + textCount * padding;
     int x = searchRight_ + m + std::max(0, (free - total) / 2);
-    const bool otherActive = filters_.AnyMainFilterActive();
+    const int runEnd = arrowLeft - m;
     // The entry's element (its value the entry index) opens the filter menu on a right click.
     const auto withFiltersMenu = [this](TElem* elem) {
         if (elem && FiltersMenu)
@@ -298,6 +313,8 @@ void TFilterBars::paintFilterRow(vcl::TCanvas& canvas, const TBarsGeometry& g, c
         const int code = kFilterEntryCodes[entry];
         const bool active = filters_.IsFilterEntryActive(entry);
         if (code < 0) {
+            if (x + separatorWidth > runEnd)
+                break;
             const vcl::TRect sep = vcl::Rect(x, row.Top, x + separatorWidth, row.Bottom);
             drawEntryText(canvas, sep, QStringLiteral("|"),
                           active ? text(colors, clrMain) : LightenColor(category, 40, false), false);
@@ -308,16 +325,17 @@ void TFilterBars::paintFilterRow(vcl::TCanvas& canvas, const TBarsGeometry& g, c
             continue;
         }
         canvas.Font.Style = vcl::fsBold;
-        const int width = canvas.TextWidth(aFilterNames.value(entry)) + plusWidth + padding;
+        const int width
+            = canvas.TextWidth(aFilterNames.value(entry)) + (hasPlus(entry) ? plusWidth : 0) + padding;
         canvas.Font.Style = 0;
-        const vcl::TRect cell = vcl::Rect(x, row.Top + 1, std::min(x + width, arrowLeft - m), row.Bottom - 1);
+        if (x + width - padding > runEnd)
+            break;
+        const vcl::TRect cell = vcl::Rect(x, row.Top + 1, std::min(x + width, runEnd), row.Bottom - 1);
         x += width;
-        if (cell.IsEmpty())
-            continue;
         if (active)
             highlight(canvas, cell, category);
         vcl::TRect caption = cell;
-        if (otherActive && !active && code != 0 && code != 50) {
+        if (hasPlus(entry)) {
             const vcl::TRect plusButton = vcl::Rect(cell.Left, cell.Top, cell.Left + plusWidth, cell.Bottom);
             drawEntryText(canvas, plusButton, QStringLiteral("+"), text(colors, clrCategory), false);
             addClick(plusButton, aFilterHints.value(entry), kHelpFirstFilterEntry + entry,
@@ -328,6 +346,7 @@ void TFilterBars::paintFilterRow(vcl::TCanvas& canvas, const TBarsGeometry& g, c
         withFiltersMenu(addClick(caption, aFilterHints.value(entry), kHelpFirstFilterEntry + entry, entry,
                                  [this, entry] { EntryClick(entry); }));
     }
+    canvas.Font = rowFont;
 }
 
 // ---- folder and genre row ----------------------------------------------------------------------
@@ -576,16 +595,39 @@ void TFilterBars::paintSortAndBands(vcl::TCanvas& canvas, const TBarsGeometry& g
     int x
         = paintExpandButton(canvas, kBarSort, m, row.Top, row.Height(), font, Expanded(kBarSort) ? 463 : 462);
     const int order = host_.CurrentOrder();
-    const int maxWidth = std::max(0, (g.ClientWidth - 100) / kSortEntryCount);
-    for (int entry = 0; entry < kSortEntryCount; ++entry) {
-        const int entryOrder = SortEntryOrder(entry, filters_.DefaultCompare);
-        const bool active = entryOrder == order;
-        if (!Expanded(kBarSort) && !active)
-            continue;
-        QString caption = mgSortTitles.value(entry);
+    const auto captionOf = [this](int entry) {
         if (entry == 0 && filters_.DefaultCompare == kAlbumOrderTitle)
-            caption = QStringLiteral("Album");
-        const int width = std::min(maxWidth, canvas.TextWidth(caption) + 2 * m);
+            return QStringLiteral("Album");
+        return mgSortTitles.value(entry);
+    };
+    std::vector<int> shown;
+    for (int entry = 0; entry < kSortEntryCount; ++entry)
+        if (Expanded(kBarSort) || SortEntryOrder(entry, filters_.DefaultCompare) == order)
+            shown.push_back(entry);
+    // Each entry as wide as its bold text when the entries fit before the view options' arrow:
+    // the padding shrinks first, then the font, to the readable floor; only when even that is
+    // too wide are they held to an equal share and cut.
+    const vcl::TFont barFont = canvas.Font;
+    const int room = g.ClientWidth - 2 * m - kIconWidth - x;
+    const int count = int(shown.size());
+    int texts = 0;
+    const bool fits = ShrinkFontUntil(canvas, [&] {
+        canvas.Font.Style = vcl::fsBold;
+        texts = 0;
+        for (int entry : shown)
+            texts += canvas.TextWidth(captionOf(entry));
+        canvas.Font.Style = 0;
+        return texts + count * m <= room;
+    });
+    const int padding = count > 0 ? std::clamp((room - texts - count * m) / count, 0, 2 * m) : 0;
+    const int maxWidth = std::max(0, (g.ClientWidth - 100) / kSortEntryCount);
+    for (int entry : shown) {
+        const bool active = SortEntryOrder(entry, filters_.DefaultCompare) == order;
+        const QString caption = captionOf(entry);
+        canvas.Font.Style = vcl::fsBold;
+        const int textWidth = canvas.TextWidth(caption);
+        canvas.Font.Style = 0;
+        const int width = fits ? textWidth + padding : std::min(maxWidth, textWidth + 2 * m);
         const vcl::TRect cell = vcl::Rect(x + m, row.Top, x + m + width, row.Bottom);
         if (active)
             DrawGradientRect(canvas, cell, LightenColor(bands, 40, false), true, false,
@@ -595,6 +637,7 @@ void TFilterBars::paintSortAndBands(vcl::TCanvas& canvas, const TBarsGeometry& g
             addClick(cell, mgSortHints.value(entry), 0, entry, [this, entry] { SortClick(entry); });
         x = cell.Right;
     }
+    canvas.Font = barFont;
     const int bandsLeft = x + 2 * m;
 
     // View options at the right: the arrow, then five toggles leftwards when expanded.

@@ -85,16 +85,16 @@ TEST(SchemeFile, AnEmptyLineIsTheBuiltInSchemeWithItsDerivedColours)
         TColorPair expected;
     };
     const Case cases[] = {
-        {clrMain, {0xB5B9BA, 0xDEDEDE}},
-        {clrPreviewBands, {0x8A7566, 0x252525}},
-        {clrNavBarScrollControl, {0x624D3E, 0x252525}},
+        {clrMain, {0xB5B9BA, 0x4A4A4A}},
+        {clrPreviewBands, {0x8A7566, 0xFBFBFB}},
+        {clrNavBarScrollControl, {0x624D3E, 0xFBFBFB}},
         {clrAlbumBrowserScrollControls, {0x161616, 0xF0F0F0}},
         {clrPlaylistFocusFrame, {0xD3D7D8, 0x161616}},
         {clrAlbumBrowserMirrorFont, {0x040404, 0xE4D6C7}},
         {clrStatusMessages, {0xB5B9BA, 0x323232}},
         {clrHistory, {0xB5B9BA, 0x6F7374}},
         {clrArtistInfo, {0x60605F, 0xC0C0C0}},
-        {clrABAlbumLabel, {0x8A7566, 0x252525}},
+        {clrABAlbumLabel, {0x8A7566, 0xFBFBFB}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(elements[c.element], c.expected) << ColorElementInfos()[c.element].Key;
@@ -115,7 +115,7 @@ TEST(SchemeFile, LinesThatAreNotPlainNumbers)
         {"blanks around a value", " 7 |8|", 0, 7},
         {"no bar after the last value", "1|2", 1, 2},
         {"value 56 of 60 is kept", numberedLine(60, 100), 55, 155},
-        {"only the first line counts", "1|\n2|3|", 1, int(0xDEDEDE)},
+        {"only the first line counts", "1|\n2|3|", 1, int(0x4A4A4A)},
         {"an empty piece between bars reads 0", "1||3|", 1, 0},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,7 @@
-// The scheme a first start shows ("Mirror", shipped as a file) keeps every text readable: each
-// element whose text is drawn on its own fill, and the title bar's texts on the frame, contrast
-// at least 4.5 : 1 (the relative luminance of the sRGB channels, as accessibility guidelines
-// measure it).
+// The scheme a first start shows ("Mirror", shipped as a file) and the built-in "Default" keep
+// every text readable: each element whose text is drawn on its own fill, and the title bar's
+// texts on the frame, contrast at least 4.5 : 1 (the relative luminance of the sRGB channels, as
+// accessibility guidelines measure it).
 
 #include "drawing/colors.h"
 #include "theater/window/color_scheme_file.h"
@@ -49,26 +49,43 @@ TEST(DefaultSchemeContrast, TheContrastMeasureMatchesKnownPairs)
     EXPECT_NEAR(contrast(0x123456, 0x123456), 1.0, 0.001);
 }
 
-TEST(DefaultSchemeContrast, EveryTextOfTheFirstStartsSchemeIsReadable)
+namespace default_scheme_contrast {
+
+// Each element whose text is drawn on its own fill, the title bar's texts on the frame and the
+// scan status line on the main colour.
+void expectReadable(const TColorElements& colors, const char* scheme)
 {
-    using default_scheme_contrast::contrast;
-    using default_scheme_contrast::kReadable;
-    const auto values = ReadSchemeFile(zv::test::sourcePath("resources/graphics/Colors/Mirror.mtc"));
-    ASSERT_TRUE(values.has_value());
-    const TColorElements colors = ElementsOfScheme(*values);
     for (int i = 0; i < kColorElementCount; ++i) {
         const TColorElementInfo& info = ColorElementInfos()[static_cast<std::size_t>(i)];
         if (info.Editable != TColorEditable::Both)
             continue;
         const TColorPair pair = colors[static_cast<std::size_t>(i)];
-        EXPECT_GE(contrast(pair.Text, pair.Fill), kReadable) << info.Key;
+        EXPECT_GE(contrast(pair.Text, pair.Fill), kReadable) << scheme << " " << info.Key;
     }
     // The title bar of an inactive window is the frame lightened by 30; a hovered title-bar menu
     // item is drawn in the main text colour on the frame lightened by 40.
     const TColorPair frame = colors[clrMainFrame];
-    EXPECT_GE(contrast(frame.Text, LightenColor(frame.Fill, 30, false)), kReadable) << "inactive title";
+    EXPECT_GE(contrast(frame.Text, LightenColor(frame.Fill, 30, false)), kReadable)
+        << scheme << " inactive title";
     EXPECT_GE(contrast(colors[clrMain].Text, LightenColor(frame.Fill, 40, false)), kReadable)
-        << "hovered title-bar menu";
+        << scheme << " hovered title-bar menu";
     // The scan status line is drawn in the status-message colour on the main colour.
-    EXPECT_GE(contrast(colors[clrStatusMessages].Text, colors[clrMain].Fill), kReadable) << "status line";
+    EXPECT_GE(contrast(colors[clrStatusMessages].Text, colors[clrMain].Fill), kReadable)
+        << scheme << " status line";
+}
+
+}  // namespace default_scheme_contrast
+
+TEST(DefaultSchemeContrast, EveryTextOfTheFirstStartsSchemeIsReadable)
+{
+    const auto values = ReadSchemeFile(zv::test::sourcePath("resources/graphics/Colors/Mirror.mtc"));
+    ASSERT_TRUE(values.has_value());
+    default_scheme_contrast::expectReadable(ElementsOfScheme(*values), "Mirror");
+}
+
+// "Default", the design colours, is the first scheme of the colours page's list and the one a
+// start falls back to when the chosen scheme's file is gone.
+TEST(DefaultSchemeContrast, EveryTextOfTheBuiltInDefaultIsReadable)
+{
+    default_scheme_contrast::expectReadable(DefaultColorElements(), "Default");
 }

@@ -90,7 +90,7 @@ TNowPlayingState baseState()
 TFixture baseFixture()
 {
     TFixture f;
-    f.Int(28, 50).Byte(32, 1).Int(36, 1).Int(3184, 0x7D5D3A).Int(3188, 0xCECAC0);
+    f.Int(28, 50).Byte(32, 1).Int(36, 1).Int(3184, 0x7D5D3A).Int(3188, 0xD5D2CA);
     return f;
 }
 

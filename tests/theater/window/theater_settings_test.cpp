@@ -480,7 +480,7 @@ TEST(TheaterSettings, EveryKeyThatIsReadAndWrittenSurvivesAClosingAndTheNextStar
     EXPECT_EQ(first.Gui.DummyFont.family(), QStringLiteral("Dummy Serif"));
     EXPECT_EQ(first.Gui.DummyFont.pointSize(), 8);
     EXPECT_EQ(first.Layout.CustomRect, c.MainPictureRect);
-    EXPECT_EQ(first.Colors[clrArtistAlbumInfo], (TColorPair {0x7D5D3A, 0xCECAC0}));
+    EXPECT_EQ(first.Colors[clrArtistAlbumInfo], (TColorPair {0x7D5D3A, 0xD5D2CA}));
 
     TChanger changer;
     VisitTheaterSettings(first, ScreenLayoutSection(c.Screen), changer);
@@ -620,7 +620,7 @@ TEST(TheaterColors, EachElementSitsAtItsSchemeFilePosition)
     for (const auto& [element, key] : expected)
         EXPECT_STREQ(ColorElementInfos()[element].Key, key);
     const TColorElements colors = DefaultColorElements();
-    EXPECT_EQ(colors[clrMain], (TColorPair {0xB5B9BA, 0xDEDEDE}));
+    EXPECT_EQ(colors[clrMain], (TColorPair {0xB5B9BA, 0x4A4A4A}));
     EXPECT_EQ(colors[clrABAlbumLabel], (TColorPair {0x040404, 0xC9C9C9}));
     EXPECT_EQ(ColorElementInfos()[clrDummy].Editable, TColorEditable::TextOnly);
 }
