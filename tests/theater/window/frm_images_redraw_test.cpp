@@ -284,10 +284,8 @@ TEST_F(FrmImagesRedrawTest, TheBoxSlidesFrameByFrameWhenTheShownListFollowsThePl
     EXPECT_LE(frames.size(), 17u);
     EXPECT_GE(frames.back() - frames.front(), TViewPanels::kAutoHideSlideMs - 25);
     EXPECT_LE(frames.back() - frames.front(), TViewPanels::kAutoHideSlideMs + 25);
-    // The main picture's fade worker sleeps on the same fake clock and may move it on between two
-    // frames, after which the slide catches up with a shorter one: frames are apart, none late.
     for (std::size_t i = 1; i < frames.size(); ++i) {
-        EXPECT_GT(frames[i] - frames[i - 1], 0) << i;
+        EXPECT_GE(frames[i] - frames[i - 1], 15) << i;
         EXPECT_LE(frames[i] - frames[i - 1], 30) << i;
     }
     EXPECT_GE(window->LastAnimEnd, frames.back());
