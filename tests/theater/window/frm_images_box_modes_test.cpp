@@ -211,18 +211,24 @@ TEST_F(FrmImagesBoxModesTest, AChangedPictureFileFadesInOneAndAHalfSecondsAfterI
         const auto picture = record ? record->GetCurrentBitmap() : nullptr;
         return picture && near(picture->Pixel(picture->Width() / 2, picture->Height() / 2), violet);
     }));
+    // The reader's answer reaches the window meanwhile, on a clock that stands still.
+    pumpUntil([] { return false; }, 300);
     EXPECT_TRUE(boxShows(kAlbums[0].color)) << "repainted as the picture came";
 
+    // A fade started at once would be over by now.
     clock->Advance(1499);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(boxShows(kAlbums[0].color)) << "repainted before its time";
+    EXPECT_FALSE(pumpUntil([&] { return boxShows(violet); }, 500)) << "repainted before its time";
     clock->Advance(1);
-    EXPECT_TRUE(pumpUntil([&] { return boxShows(violet); }));
+    // The fade's worker paces itself on the test's clock: it goes on as the clock does.
+    EXPECT_TRUE(pumpUntil([&] {
+        clock->Advance(20);
+        return boxShows(violet);
+    }));
 }
 
 // A song change fades the new picture in over "eFadeMainImageDuration"'s time, or, with the
 // fade linked to the cross-fade ("cbLinkFadeOverToCrossover"), over the cross-fade's, on the
-// fake clock the fade's worker sleeps on.
+// test's clock.
 TEST_F(FrmImagesBoxModesTest, ASongChangeFadesOverTheCrossFadesTimeWhenTheOptionLinksThem)
 {
     open();
@@ -268,17 +274,28 @@ TEST_F(FrmImagesBoxModesTest, ASongChangeFadesOverTheCrossFadesTimeWhenTheOption
             }
             process(sender, item, ok);
         });
-        // The fade's worker sleeps on the fake clock between its frames and is the only one to
-        // move it: the new cover is whole on the screen once the clock has gone the fade's way.
+        // The fade's worker paces its frames on the test's clock, which goes on in small steps
+        // while the events are handled: the new cover is whole on the screen once the clock has
+        // gone the fade's way.
         clock.emplace(1000000);
         const std::int64_t before = clock->Peek();
+        const auto onTheClock = [&](auto done) {
+            return pumpUntil(
+                [&] {
+                    if (done())
+                        return true;
+                    clock->Advance(10);
+                    return false;
+                },
+                30000);
+        };
         ASSERT_TRUE(play(album(c.to)));
-        ASSERT_TRUE(pumpUntil([&] { return boxShows(kAlbums[c.to].color); }, 30000)) << c.linked;
+        ASSERT_TRUE(onTheClock([&] { return boxShows(kAlbums[c.to].color); })) << c.linked;
         // Whole: the colour the cover decodes to, within what the last step of 255 leaves.
         const auto cover = window->MainPicture()->GetMainRecord()->GetCurrentBitmap();
         ASSERT_NE(cover, nullptr);
         const QRgb decoded = cover->Pixel(cover->Width() / 2, cover->Height() / 2);
-        ASSERT_TRUE(pumpUntil([&] { return zv::test::NearColor(boxCentre(), decoded, 2); })) << c.linked;
+        ASSERT_TRUE(onTheClock([&] { return zv::test::NearColor(boxCentre(), decoded, 2); })) << c.linked;
         const std::int64_t took = clock->Peek() - before;
         ASSERT_TRUE(pumpUntil([&] { return window->MainPictureBox()->Shared().FramesInFlight.load() == 0; }));
         clock.reset();
