@@ -239,14 +239,22 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
     }
     ASSERT_TRUE(albumRow->selected) << "the click did not select the album folder's row at " << clickedAt.x()
                                     << "," << clickedAt.y();
-    const std::optional<Row> folderRow = row(run, music);
+    std::optional<Row> folderRow = row(run, music);
     ASSERT_TRUE(folderRow.has_value());
     EXPECT_TRUE(folderRow->bold);
     EXPECT_FALSE(folderRow->selected);
     EXPECT_EQ(folderRow->color, library.name());
-    const QImage scanned = zv::test::CheckedShot(run, shots, QStringLiteral("4-scanned"));
-    EXPECT_GT(pixelsOf(scanned, folderRow->rect.translated(-*manager), library), 0)
-        << "no pixel of the library colour in the folder's row";
+    // The tree may still lay its rows out after the selection on busy cores: the row is read
+    // again with each picture until the picture shows it where it stands.
+    int shown = 0;
+    waited.restart();
+    for (int shot = 0; shown == 0 && waited.elapsed() < kAnswerMs; ++shot) {
+        folderRow = row(run, music);
+        ASSERT_TRUE(folderRow.has_value());
+        const QImage scanned = zv::test::CheckedShot(run, shots, QStringLiteral("4-scanned-%1").arg(shot));
+        shown = pixelsOf(scanned, folderRow->rect.translated(-*manager), library);
+    }
+    EXPECT_GT(shown, 0) << "no pixel of the library colour in the folder's row";
 
     // "Close": the tool then reads back what the dialog left.
     const std::size_t mark = run.lines().size();
