@@ -23,6 +23,11 @@ FakeClock::~FakeClock()
 {
     InstallClock(nullptr, nullptr);
     gCurrent = nullptr;
+    // A worker may be waiting in this clock: it is woken and let out before the clock goes.
+    std::unique_lock<std::mutex> lock(moved_);
+    closing_ = true;
+    wake_.notify_all();
+    wake_.wait(lock, [this] { return waiters_ == 0; });
 }
 
 FakeClock* FakeClock::Current()
@@ -73,8 +78,13 @@ void FakeClock::waitFor(std::int64_t deadline, std::int64_t milliseconds)
     if (milliseconds <= 0)
         return;
     std::unique_lock<std::mutex> lock(moved_);
+    if (closing_)
+        return;
+    ++waiters_;
     wake_.wait_for(lock, std::chrono::milliseconds(std::min(milliseconds, kOtherThreadWaitMs)),
-                   [&] { return now_.load() >= deadline; });
+                   [&] { return closing_ || now_.load() >= deadline; });
+    if (--waiters_ == 0 && closing_)
+        wake_.notify_all();
 }
 
 int FakeClock::StartTimer(int intervalMs, std::function<void()> callback)

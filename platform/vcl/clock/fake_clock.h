@@ -76,6 +76,9 @@ private:
     std::atomic<std::int64_t> now_;
     std::mutex moved_;
     std::condition_variable wake_;
+    // Guarded by moved_: the other threads' sleeps in progress, and whether the clock is going.
+    int waiters_ = 0;
+    bool closing_ = false;
     std::atomic<std::int64_t> readStep_ {0};
     std::map<int, Timer> timers_;
     int lastId_ = 0;

@@ -72,6 +72,31 @@ TEST(FakeClock, AnotherThreadsSleepWaitsForTheTestToMoveTheClock)
     EXPECT_EQ(clock.Peek(), 1500);
 }
 
+// A worker that outlives the test's clock (an HTTP round, a picture fade) may be waiting in it
+// when the test ends: it is let out first, and sleeps on the real clock from then on.
+TEST(FakeClock, AWorkerWaitingInTheClockWhenItGoesIsLetOut)
+{
+    std::atomic<bool> stop {false};
+    std::atomic<int> rounds {0};
+    std::thread worker;
+    {
+        FakeClock clock(0);
+        worker = std::thread([&] {
+            while (!stop) {
+                vcl::ClockSleep(100);
+                ++rounds;
+            }
+        });
+        while (rounds.load() < 2)
+            std::this_thread::yield();
+    }
+    const int before = rounds.load();
+    while (rounds.load() < before + 2)
+        std::this_thread::yield();
+    stop = true;
+    worker.join();
+}
+
 TEST(FakeClock, ReadStepLetsAPollingLoopSeeTimePass)
 {
     FakeClock clock(100);
