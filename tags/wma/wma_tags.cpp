@@ -247,9 +247,12 @@ void ShowTagsThreadCall(const std::shared_ptr<ShowTagsThreadInfo>& info)
         LogError(QStringLiteral("WM9 exception in ShowTagsThreadCall"));
         exitCode = 1;
     }
-    std::lock_guard<std::mutex> lock(info->Lock);
-    info->ExitCode = exitCode;
-    info->Ended = true;
+    {
+        std::lock_guard<std::mutex> lock(info->Lock);
+        info->ExitCode = exitCode;
+        info->Ended = true;
+    }
+    // Woken after the lock is let go, so the caller does not wake only to wait for it.
     info->Finished.notify_all();
 }
 
@@ -268,8 +271,10 @@ public:
 
     void Post(const std::shared_ptr<ShowTagsThreadInfo>& info)
     {
-        std::lock_guard<std::mutex> lock(queue_->Lock);
-        queue_->Job = info;
+        {
+            std::lock_guard<std::mutex> lock(queue_->Lock);
+            queue_->Job = info;
+        }
         queue_->Changed.notify_one();
     }
 
@@ -419,7 +424,6 @@ bool readOnWorker(const QString& fileName, int fd, TWMATagData& data, int& found
         // descriptor of its own, never the caller's.
         if (fd >= 0 && (info->Fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0)) < 0)
             return false;
-        info->Data = data;
         info->ReadPicture = readPicture;
         // The only threads of the tag library: the read runs apart so that a file that hangs the
         // reader costs the caller at most two seconds.
@@ -435,7 +439,7 @@ bool readOnWorker(const QString& fileName, int fd, TWMATagData& data, int& found
         }
         if (info->ExitCode != 0 || !info->Done)
             return false;
-        data = info->Data;
+        data = std::move(info->Data);
         foundCount = info->FoundCount;
         return info->Result;
     } catch (...) {

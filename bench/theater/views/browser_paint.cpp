@@ -3,7 +3,7 @@
 // elements), the first paint with the thumbnails read from their files by a cover art manager
 // that has decoded none, the frames of a one-album slide played on the window's surface, and the memory the
 // browser keeps per album after one pass through all of them. Targets: the paint under 50 ms;
-// the paint from the files under 150 ms; each slide frame under 16 ms (60 frames/s); under 2 KB per album outside the picture cache.
+// the paint from the files under 150 ms; 99 % of slide frames under 16.7 ms (60 frames/s) and none over 33 ms; under 2 KB per album outside the picture cache.
 #include "covers/manager/album_bitmaps.h"
 #include "covers/manager/main_picture.h"
 #include "covers/manager/pic_info.h"
@@ -225,6 +225,7 @@ void SlideFrames(benchmark::State& state)
         state.counters["frame_median_ms"] = intervals[intervals.size() / 2];
         state.counters["frame_p95_ms"] = intervals[intervals.size() * 95 / 100];
         state.counters["frame_p99_ms"] = intervals[intervals.size() * 99 / 100];
+        state.counters["frame_max_ms"] = intervals.back();
         state.counters["frames"] = double(intervals.size());
     }
 }

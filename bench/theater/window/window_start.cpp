@@ -6,8 +6,8 @@
 // of the browser.
 // Targets (two cores): the first frame under 1.5 s; under 250 MB after the start, growing less
 // than 50 MB over the two passes (ResidentMemory/0 keeps the covers the automatic image cache
-// allows, a tenth of the machine's memory; /1 the user's design counts and their flush); slide frames with a median under 16 ms and a 95th percentile
-// under 25 ms.
+// allows, a tenth of the machine's memory; /1 the user's design counts and their flush); slide frames with 99 % under
+// 16.7 ms (60 frames/s) and none over 33 ms.
 //
 //   taskset -c 4,5 build/<dir>/bench/theater/window/bench_window_start
 // Each start's log lines are printed with their times. The first measured start grows the heap
@@ -378,6 +378,7 @@ void ScrollFrames(benchmark::State& state)
     if (!intervals.empty()) {
         state.counters["frame_median_ms"] = intervals[intervals.size() / 2];
         state.counters["frame_p95_ms"] = intervals[intervals.size() * 95 / 100];
+        state.counters["frame_p99_ms"] = intervals[intervals.size() * 99 / 100];
         state.counters["frame_max_ms"] = intervals.back();
         state.counters["frames"] = double(intervals.size());
     }
