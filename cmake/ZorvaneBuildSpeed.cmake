@@ -251,8 +251,8 @@ endfunction()
 # inline. (Clang takes the threshold as an LLVM option; its builds keep the default.)
 # The tools, probes and fuzz targets of tests/ are glue around the libraries, which do their
 # work: their own units are compiled without optimisation too, and checked the same way.
-# The benchmarks are compiled (and linked) in the sanitizer build to keep them building, never
-# run there; they are measured in a Release build. Their units get the test units' options. A
+# The benchmarks are measured in a Release build; a checked build that includes them
+# (ZV_BUILD_BENCH, which scripts/test.sh leaves off) gives their units the test units' options. A
 # benchmark is one unit that mostly parses the window headers, so this saves a tenth of it (GCC,
 # no compiler cache, two cores: the browser's paint benchmark 15.7 s of CPU against 13.6 s, the
 # song list's 15.6 s against 14.1 s, a mean of two), over some sixty units that took a sixth of

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with the sanitizers on (the fuzz targets and the
-# benchmarks with it; the benchmarks are compiled, never run here), runs every test of the
+# Installs what is missing, builds everything with the sanitizers on (the fuzz targets with it;
+# the benchmarks, which no test runs, are left to a Release build), runs every test of the
 # default run, then the window runs (label "window": windows on an X server of their own,
 # driven as a person drives them), a short run of each fuzz target on its seeds, then the thread
 # tests under ThreadSanitizer. Long runs have the label "slow" and are left out; the long fuzz
@@ -53,6 +53,10 @@ scripts/bootstrap.sh
 # hashed relative to the clone.
 export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zorvane-ccache}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
+# A unit the cache does not have is compiled once, not first run through the preprocessor for
+# its key: the key comes from the dependency list the compiler writes (a twentieth of a cold
+# build's processor time went to that extra preprocessing).
+export CCACHE_DEPEND=${CCACHE_DEPEND:-true}
 
 # CTest starts the tests that took longest in an earlier run first (its cost data), so that no
 # long one starts last and ends the run alone. The data is kept beside the compiler cache, so a
@@ -136,7 +140,7 @@ phase build
 # libFuzzer's coverage instrumentation, which slows the tests (cmake/ZorvaneOptions.cmake).
 cmake -S . -B "$build" -G Ninja "${checked_compilers[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_SANITIZE=ON \
   -DZV_BUILD_TESTS=ON -DZV_WERROR=ON -DZV_FUZZ=ON -DZV_FUZZ_SECONDS="$fuzz_seconds" -DZV_FUZZ_COVERAGE=OFF \
-  -DZV_BUILD_BENCH=ON
+  -DZV_BUILD_BENCH=OFF
 cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
