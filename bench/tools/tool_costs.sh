@@ -20,17 +20,21 @@ walker=$build/bench/taglib-walker/taglib_walker
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The least CPU milliseconds and the largest peak KiB of RUNS runs of the command.
+# The least CPU milliseconds (to a tenth) and the largest peak KiB of RUNS runs of the command,
+# from the finished child's own accounting (time(1) rounds to 10 ms, as much as a tool's start).
 least_cpu() {
-    local best="" peak=0 line ms kb
-    for _ in $(seq "$runs"); do
-        /usr/bin/time -o "$work/time" -f '%U %S %M' "$@" >/dev/null 2>&1
-        read -r user system kb <"$work/time"
-        ms=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%d", (u + s) * 1000 + 0.5 }')
-        if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
-        if [ "$kb" -gt "$peak" ]; then peak=$kb; fi
-    done
-    echo "$best $peak"
+    python3 - "$runs" "$@" <<'PY'
+import os, subprocess, sys
+runs, command = int(sys.argv[1]), sys.argv[2:]
+best, peak = None, 0
+for _ in range(runs):
+    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, _, usage = os.wait4(child.pid, 0)
+    ms = (usage.ru_utime + usage.ru_stime) * 1000
+    best = ms if best is None else min(best, ms)
+    peak = max(peak, usage.ru_maxrss)
+print(f"{best:.1f} {peak}")
+PY
 }
 
 for tool in "$tagdump" "$scan"; do
@@ -39,9 +43,9 @@ done
 
 ffmpeg -v error -f lavfi -i sine=frequency=440:duration=30 -metadata title=Tone -b:a 192k "$work/one.mp3"
 read -r ms kb <<<"$(least_cpu "$tagdump" "$work/one.mp3")"
-printf 'zv-tagdump one MP3: %d ms CPU, %d KiB peak\n' "$ms" "$kb"
+printf 'zv-tagdump one MP3: %s ms CPU, %d KiB peak\n' "$ms" "$kb"
 read -r ms kb <<<"$(least_cpu "$tagdump" --direct "$work/one.mp3")"
-printf 'zv-tagdump --direct one MP3: %d ms CPU, %d KiB peak\n' "$ms" "$kb"
+printf 'zv-tagdump --direct one MP3: %s ms CPU, %d KiB peak\n' "$ms" "$kb"
 
 [ -n "$tree" ] || exit 0
 [ -x "$walker" ] || { echo "no TagLib walker in $build (libtag1-dev)" >&2; exit 1; }
@@ -55,7 +59,7 @@ for type in mp3 ogg wma flac aac m4a wav; do
     read -r scanMs scanKb <<<"$(least_cpu "$scan" "$work/$type")"
     read -r walkMs walkKb <<<"$(least_cpu "$walker" "$work/$type")"
     awk -v t="$type" -v n="$files" -v s="$scanMs" -v w="$walkMs" -v sk="$scanKb" -v wk="$walkKb" \
-        'BEGIN { printf "%-4s %6d files: zv-scan %5d ms (%.1f MiB), TagLib walker %5d ms (%.1f MiB): %.2fx\n",
+        'BEGIN { printf "%-4s %6d files: zv-scan %7.1f ms (%.1f MiB), TagLib walker %7.1f ms (%.1f MiB): %.2fx\n",
                  t, n, s, sk / 1024, w, wk / 1024, s / (w > 0 ? w : 1) }'
     rm -rf "${work:?}/$type"
 done

@@ -3,9 +3,10 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
-#include <vector>
+#include <mutex>
 
 namespace {
 
@@ -319,14 +320,24 @@ QString FormatDuration(int seconds, bool withHours, bool withSeconds, bool withU
 
 QString SharedNumberText(std::int64_t number)
 {
-    constexpr int kShared = 2048;
-    static const std::vector<QString> texts = [] {
-        std::vector<QString> made(kShared);
-        for (int i = 0; i < kShared; ++i)
-            made[i] = QString::number(i);
-        return made;
-    }();
-    return number >= 0 && number < kShared ? texts[size_t(number)] : QString::number(number);
+    // Made a block at a time, as numbers of the block are first asked for: a tool that reads one
+    // file makes a few texts, not two thousand, and a scan still shares them all.
+    constexpr int kBlockSize = 64;
+    constexpr int kBlocks = 32;
+    struct Block {
+        std::once_flag made;
+        std::array<QString, kBlockSize> texts;
+    };
+    static std::array<Block, kBlocks> blocks;
+    if (number < 0 || number >= kBlockSize * kBlocks)
+        return QString::number(number);
+    const int first = int(number) / kBlockSize * kBlockSize;
+    Block& block = blocks[size_t(first / kBlockSize)];
+    std::call_once(block.made, [&block, first] {
+        for (int i = 0; i < kBlockSize; ++i)
+            block.texts[size_t(i)] = QString::number(first + i);
+    });
+    return block.texts[size_t(number - first)];
 }
 
 QString IntToStrPad2(int value)

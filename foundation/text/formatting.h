@@ -71,8 +71,9 @@ QString FormatByteSize(bool decimals, int limit, std::int64_t size);
 // (h, m or s for the largest part present).
 QString FormatDuration(int seconds, bool withHours, bool withSeconds, bool withUnit);
 
-// The decimal text of `number`. The texts of 0 to 2047 are made once and shared, so the numbers
-// that records hold by the hundred thousand (bitrates, lengths) allocate nothing; any thread.
+// The decimal text of `number`. The texts of 0 to 2047 are made once (a block of them when one
+// is first asked for) and shared, so the numbers that records hold by the hundred thousand
+// (bitrates, lengths) allocate nothing; any thread.
 QString SharedNumberText(std::int64_t number);
 
 // The decimal text with a "0" in front below 10 ("07", "0-3").

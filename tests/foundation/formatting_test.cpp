@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -237,6 +238,35 @@ TEST(Formatting, FormatCountsFillsThePlaceholdersInOrder)
         else
             result = FormatCounts(QString::fromLatin1(c.format), {c.counts[0], c.counts[1]});
         EXPECT_EQ(result, QString::fromLatin1(c.expected));
+    }
+}
+
+TEST(SharedNumberText, GivesTheDecimalTextAndSharesItInsideTheTable)
+{
+    // The block edges, the table's ends and numbers outside it.
+    for (const std::int64_t number :
+         {std::int64_t(0), std::int64_t(63), std::int64_t(64), std::int64_t(1411), std::int64_t(2047),
+          std::int64_t(2048), std::int64_t(-1), std::int64_t(5000000000)}) {
+        SCOPED_TRACE(number);
+        const QString first = SharedNumberText(number);
+        EXPECT_EQ(first, QString::number(number));
+        // The same characters, not a copy (Qt keeps some short texts, "0" among them, without a
+        // shared block, so the characters are what is compared).
+        EXPECT_EQ(SharedNumberText(number).constData() == first.constData(), number >= 0 && number < 2048);
+    }
+}
+
+TEST(SharedNumberText, ThreadsAskingOneBlockAtOnceGetTheSameTexts)
+{
+    std::vector<QString> seen(8);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < seen.size(); ++t)
+        threads.emplace_back([&seen, t] { seen[t] = SharedNumberText(1000 + std::int64_t(t % 2)); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (size_t t = 0; t < seen.size(); ++t) {
+        EXPECT_EQ(seen[t], QString::number(1000 + t % 2));
+        EXPECT_EQ(seen[t].constData(), seen[t % 2].constData());
     }
 }
 
