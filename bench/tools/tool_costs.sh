@@ -20,21 +20,27 @@ walker=$build/bench/taglib-walker/taglib_walker
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The least CPU milliseconds (to a tenth) and the largest peak KiB of RUNS runs of the command,
-# from the finished child's own accounting (time(1) rounds to 10 ms, as much as a tool's start).
+# The least CPU milliseconds (to a tenth) of RUNS runs of the command, from each finished child's
+# own accounting (time(1) rounds to 10 ms, as much as a tool's start), and the peak KiB of one
+# more run under time(1) (a child of the Python interpreter would report the interpreter's size,
+# which the kernel carries over the start of the program).
 least_cpu() {
-    python3 - "$runs" "$@" <<'PY'
+    local ms kb
+    ms=$(python3 - "$runs" "$@" <<'PY'
 import os, subprocess, sys
 runs, command = int(sys.argv[1]), sys.argv[2:]
-best, peak = None, 0
+best = None
 for _ in range(runs):
     child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     _, _, usage = os.wait4(child.pid, 0)
     ms = (usage.ru_utime + usage.ru_stime) * 1000
     best = ms if best is None else min(best, ms)
-    peak = max(peak, usage.ru_maxrss)
-print(f"{best:.1f} {peak}")
+print(f"{best:.1f}")
 PY
+)
+    /usr/bin/time -o "$work/time" -f '%M' "$@" >/dev/null 2>&1
+    read -r kb <"$work/time"
+    echo "$ms $kb"
 }
 
 for tool in "$tagdump" "$scan"; do
