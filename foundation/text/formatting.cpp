@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -320,24 +321,31 @@ QString FormatDuration(int seconds, bool withHours, bool withSeconds, bool withU
 
 QString SharedNumberText(std::int64_t number)
 {
-    // Made a block at a time, as numbers of the block are first asked for: a tool that reads one
-    // file makes a few texts, not two thousand, and a scan still shares them all.
+    // Made a block at a time, as a number of the block is first asked for: a tool that reads one
+    // file makes a few texts, not two thousand, and a scan still shares them all. The blocks are
+    // kept to the process's end and never destroyed, so that an exit touches none of them.
     constexpr int kBlockSize = 64;
     constexpr int kBlocks = 32;
-    struct Block {
-        std::once_flag made;
-        std::array<QString, kBlockSize> texts;
-    };
-    static std::array<Block, kBlocks> blocks;
+    using Block = std::array<QString, kBlockSize>;
+    static std::array<std::atomic<const Block*>, kBlocks> blocks {};
+    static std::mutex making;
     if (number < 0 || number >= kBlockSize * kBlocks)
         return QString::number(number);
     const int first = int(number) / kBlockSize * kBlockSize;
-    Block& block = blocks[size_t(first / kBlockSize)];
-    std::call_once(block.made, [&block, first] {
-        for (int i = 0; i < kBlockSize; ++i)
-            block.texts[size_t(i)] = QString::number(first + i);
-    });
-    return block.texts[size_t(number - first)];
+    std::atomic<const Block*>& slot = blocks[size_t(first / kBlockSize)];
+    const Block* block = slot.load(std::memory_order_acquire);
+    if (block == nullptr) {
+        std::lock_guard<std::mutex> lock(making);
+        block = slot.load(std::memory_order_relaxed);
+        if (block == nullptr) {
+            auto* made = new Block;
+            for (int i = 0; i < kBlockSize; ++i)
+                (*made)[size_t(i)] = QString::number(first + i);
+            slot.store(made, std::memory_order_release);
+            block = made;
+        }
+    }
+    return (*block)[size_t(number - first)];
 }
 
 QString IntToStrPad2(int value)
