@@ -6,8 +6,8 @@
 // folder typed into the address box and Enter, F5, a click on the "Artist" caption, Back, F5,
 // the Rename/Move tab and back), and ended by "QuitZorvane". What it showed must be in the
 // settings ("Last", "Layout", "Columns"), and a start with "*last*" must return to it. The
-// screen after each step is kept in the build folder (studio-screens/program-*.png) for a person
-// to look at.
+// screen after each step is kept in the build folder (studio-screens/program-<test>-*.png) for a
+// person to look at.
 
 #include "foundation/process/environment.h"
 #include "foundation/process/instance_lookup.h"
@@ -57,9 +57,10 @@ protected:
                         "dbus-daemon is not installed");
         ASSERT_TRUE(bus.Start(env)) << bus.Why().toStdString();
         env = bus.ProgramEnvironment(env);
-        // Only this run's own pictures go: the folder holds the other studio runs' too, and an
-        // old picture must not pass for a new one.
-        for (const QString& old : QDir(screens).entryList({QStringLiteral("program-*.png")}, QDir::Files))
+        // Only this test's own pictures go: the folder holds the other studio runs' too (the
+        // other test of this program may be taking its pictures at this moment), and an old
+        // picture must not pass for a new one.
+        for (const QString& old : QDir(screens).entryList({prefix + QStringLiteral("*.png")}, QDir::Files))
             QFile::remove(screens + QLatin1Char('/') + old);
         QDir().mkpath(screens);
     }
@@ -139,11 +140,11 @@ protected:
                 return false;
         return true;
     }
-    // The screen as the server shows it now, kept as studio-screens/program-<name>.png for a
-    // person to look at (each is taken once the bus showed what the step did).
+    // The screen as the server shows it now, kept as studio-screens/program-<test>-<name>.png
+    // for a person to look at (each is taken once the bus showed what the step did).
     bool screenshot(const QString& name)
     {
-        return server.grab(screens + QStringLiteral("/program-") + name + QStringLiteral(".png"));
+        return server.grab(screens + QLatin1Char('/') + prefix + name + QStringLiteral(".png"));
     }
     QString xdotool(const QStringList& arguments) { return server.xdotoolOutput(arguments); }
     // Quits through the message the quit helper sends, and waits for the end.
@@ -160,6 +161,9 @@ protected:
     }
 
     const QString screens = zv::test::buildPath("studio-screens");
+    const QString prefix = QStringLiteral("program-")
+        + QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name())
+        + QLatin1Char('-');
     zv::test::Xvfb server {QSize(1024, 768)};
     TTestSessionBus bus;
     QProcessEnvironment env;
