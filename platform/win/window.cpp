@@ -46,6 +46,14 @@ bool isOwnedByCaller(const WindowRecord& w)
     return w.owner == CurrentQueue();
 }
 
+// The table keeps characters of its own. A caller's text may be a literal inside a plug-in
+// library (the hook module's class name), whose pages go when the library is unloaded, while
+// the link's thread may still be publishing a copy of the record.
+QString ownText(const QString& text)
+{
+    return text.isNull() ? QString() : QString(text.constData(), text.size());
+}
+
 }  // namespace
 
 void ReleaseWindowTable()
@@ -156,8 +164,8 @@ HWND CreateWindow(const QString& className, const QString& text, WNDPROC proc, H
         WindowRecord w;
         w.hwnd = hwnd;
         w.parent = parent;
-        w.className = className;
-        w.text = text;
+        w.className = ownText(className);
+        w.text = ownText(text);
         w.style = parent ? WS_CHILD : 0;
         w.proc = std::make_shared<const WNDPROC>(std::move(proc));
         w.owner = std::move(owner);
@@ -201,7 +209,7 @@ bool IsWindow(HWND hwnd)
 
 bool SetWindowText(HWND hwnd, const QString& text)
 {
-    return changeOwnWindow(hwnd, [&text](WindowRecord& w) { w.text = text; });
+    return changeOwnWindow(hwnd, [owned = ownText(text)](WindowRecord& w) { w.text = owned; });
 }
 
 QString GetWindowText(HWND hwnd)

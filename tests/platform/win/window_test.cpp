@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,23 @@ TEST(Windows, PropertiesAndStyle)
     EXPECT_EQ(GetWindowTextLength(h), 0);
     DestroyWindow(h);
     EXPECT_TRUE(GetClassName(h).isEmpty());
+}
+
+// Texts whose characters the window does not own, as a literal of a library that is later
+// unloaded: the window keeps what they said after their characters change.
+TEST(Windows, KeepTheirOwnCopiesOfTextsWhoseCharactersTheyDoNotOwn)
+{
+    std::array<QChar, 4> chars {u'T', u'A', u'b', u'c'};
+    const HWND h = CreateWindow(QString::fromRawData(chars.data(), 4),
+                                QString::fromRawData(chars.data() + 1, 3), quiet);
+    chars.fill(u'X');
+    EXPECT_EQ(GetClassName(h), QStringLiteral("TAbc"));
+    EXPECT_EQ(GetWindowText(h), QStringLiteral("Abc"));
+    chars = {u'N', u'e', u'w', u'!'};
+    EXPECT_TRUE(SetWindowText(h, QString::fromRawData(chars.data(), 3)));
+    chars.fill(u'Y');
+    EXPECT_EQ(GetWindowText(h), QStringLiteral("New"));
+    DestroyWindow(h);
 }
 
 TEST(Windows, ChildIsVisibleOnlyWithItsParent)
