@@ -53,10 +53,6 @@ scripts/bootstrap.sh
 # hashed relative to the clone.
 export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zorvane-ccache}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
-# A unit the cache does not have is compiled once, not first run through the preprocessor for
-# its key: the key comes from the dependency list the compiler writes (a twentieth of a cold
-# build's processor time went to that extra preprocessing).
-export CCACHE_DEPEND=${CCACHE_DEPEND:-true}
 
 # CTest starts the tests that took longest in an earlier run first (its cost data), so that no
 # long one starts last and ends the run alone. The data is kept beside the compiler cache, so a
