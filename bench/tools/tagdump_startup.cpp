@@ -97,6 +97,7 @@ void BM_TagdumpOneMp3(benchmark::State& state)
     state.counters["qt_core_ms"] = 1000 * median(qtCoreRuns);
     state.counters["ratio_to_qt_core"] = median(ratios);
     state.counters["peak_rss_kb"] = peakKb;
+    state.counters["qt_core_peak_rss_kb"] = yardstickPeakKb;
 }
 BENCHMARK(BM_TagdumpOneMp3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(3);
 
