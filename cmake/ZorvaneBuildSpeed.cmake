@@ -205,32 +205,114 @@ endfunction()
 # as before (ZV_UNITY and the batch sizes are set near the top, since the precompiled header's
 # default follows them).
 
+# The batches are written here rather than by CMake's own unity builds: CMake's batch files
+# include their sources by absolute path, so a batch of a clone in another folder is a different
+# file to the compiler cache, which in its depend mode (scripts/test.sh) hashes the file it
+# compiles. These batch files include their sources by paths relative to themselves, and so are
+# the same in every clone.
+# A source stays out of the batches, compiled on its own, where CMake's batches would leave it out
+# (SKIP_UNITY_BUILD_INCLUSION, compile settings of its own), where it includes the output Qt's moc
+# makes of it (moc then finds it as a source), and where a target outside the batches compiles it.
 function(zv_use_unity_batches)
   if(NOT ZV_UNITY)
     return()
   endif()
   zv_all_targets(targets ${PROJECT_SOURCE_DIR})
+  set(batched "")
+  set(unbatched_sources "")
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
     # Every program too (the tools and probes the tests start, the fuzz targets): most have one
-    # unit, which a batch leaves as it is, but a tool of several units reads the headers once.
+    # unit, which stays as it is, but a tool of several units reads the headers once.
     if((type STREQUAL "STATIC_LIBRARY" AND target MATCHES "^zv_") OR type STREQUAL "EXECUTABLE")
-      if(target MATCHES "_tests$")
-        set(size ${ZV_UNITY_TEST_BATCH_SIZE})
-      else()
-        set(size ${ZV_UNITY_BATCH_SIZE})
-      endif()
-      set_target_properties(${target} PROPERTIES
-        UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${size})
-      if(type STREQUAL "EXECUTABLE")
-        # A test's TEST_F classes derive from its fixture, which lives in the file's anonymous
-        # namespace (a tool's classes may hold its file-local helpers the same way). In a batch
-        # the file is no longer the unit's main file, and GCC warns as if the fixture were in a
-        # header; the names are unique in the program anyway.
-        target_compile_options(${target} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
-      endif()
+      list(APPEND batched ${target})
+    elseif(NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT type STREQUAL "UTILITY")
+      zv_cxx_sources(${target} sources)
+      list(APPEND unbatched_sources ${sources})
     endif()
   endforeach()
+  foreach(target ${batched})
+    if(target MATCHES "_tests$")
+      set(size ${ZV_UNITY_TEST_BATCH_SIZE})
+    else()
+      set(size ${ZV_UNITY_BATCH_SIZE})
+    endif()
+    zv_cxx_sources(${target} sources)
+    set(members "")
+    foreach(path ${sources})
+      get_source_file_property(skip ${path} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+      get_source_file_property(options ${path} TARGET_DIRECTORY ${target} COMPILE_OPTIONS)
+      get_source_file_property(definitions ${path} TARGET_DIRECTORY ${target} COMPILE_DEFINITIONS)
+      get_source_file_property(flags ${path} TARGET_DIRECTORY ${target} COMPILE_FLAGS)
+      get_source_file_property(includes ${path} TARGET_DIRECTORY ${target} INCLUDE_DIRECTORIES)
+      set(own_moc "")
+      if(EXISTS ${path})
+        file(STRINGS ${path} own_moc REGEX "^#include \"[^\"]*\\.moc\"")
+      endif()
+      if(NOT skip AND NOT options AND NOT definitions AND NOT flags AND NOT includes AND NOT own_moc
+         AND NOT path IN_LIST unbatched_sources)
+        list(APPEND members ${path})
+      endif()
+    endforeach()
+    list(LENGTH members count)
+    if(count LESS 2)
+      continue()
+    endif()
+    if(size EQUAL 0)
+      set(size ${count})
+    endif()
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    set(batch_dir ${binary_dir}/zv_batches/${target})
+    set(batch 0)
+    set(in_batch 0)
+    set(content "")
+    set(batch_files "")
+    foreach(path ${members})
+      cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${batch_dir} OUTPUT_VARIABLE relative)
+      string(APPEND content "#include \"${relative}\"\n")
+      math(EXPR in_batch "${in_batch} + 1")
+      if(in_batch EQUAL size)
+        zv_write_batch(${batch_dir}/batch_${batch}.cpp "${content}")
+        list(APPEND batch_files ${batch_dir}/batch_${batch}.cpp)
+        math(EXPR batch "${batch} + 1")
+        set(in_batch 0)
+        set(content "")
+      endif()
+    endforeach()
+    if(in_batch GREATER 0)
+      zv_write_batch(${batch_dir}/batch_${batch}.cpp "${content}")
+      list(APPEND batch_files ${batch_dir}/batch_${batch}.cpp)
+    endif()
+    set_source_files_properties(${members} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+    target_sources(${target} PRIVATE ${batch_files})
+    if(type STREQUAL "EXECUTABLE")
+      # A test's TEST_F classes derive from its fixture, which lives in the file's anonymous
+      # namespace (a tool's classes may hold its file-local helpers the same way). In a batch
+      # the file is no longer the unit's main file, and GCC warns as if the fixture were in a
+      # header; the names are unique in the program anyway.
+      target_compile_options(${target} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
+    endif()
+  endforeach()
+endfunction()
+
+# zv_cxx_sources(<target> <out-var>): the absolute paths of <target>'s C++ sources, in its order.
+function(zv_cxx_sources target out)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  set(paths "")
+  foreach(source ${sources})
+    if(NOT source MATCHES "^\\$<" AND source MATCHES "\\.(cpp|cc|cxx)$")
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE path)
+      list(APPEND paths ${path})
+    endif()
+  endforeach()
+  set(${out} ${paths} PARENT_SCOPE)
+endfunction()
+
+# zv_write_batch(<file> <includes>): writes a batch file, leaving it untouched when its content is
+# unchanged so that a new configure run compiles nothing again.
+function(zv_write_batch file includes)
+  file(CONFIGURE OUTPUT ${file} CONTENT "// Written by the build: one unit of several sources.\n${includes}" @ONLY)
 endfunction()
 
 # zv_test_programs_unoptimised(): in the checked builds (sanitizers, thread checker) the units of

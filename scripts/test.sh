@@ -53,6 +53,12 @@ scripts/bootstrap.sh
 # hashed relative to the clone.
 export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zorvane-ccache}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
+# Its depend mode keys a unit on the compiler's own list of the headers it read, so a unit the
+# cache lacks is compiled once, not also run through the preprocessor first (about 110 s of CPU
+# over a cold build). It serves a clone in another folder because every unit the build compiles
+# names its sources by paths relative to the clone (the batch files of
+# cmake/ZorvaneBuildSpeed.cmake).
+export CCACHE_DEPEND=${CCACHE_DEPEND:-true}
 
 # CTest starts the tests that took longest in an earlier run first (its cost data), so that no
 # long one starts last and ends the run alone. The data is kept beside the compiler cache, so a
