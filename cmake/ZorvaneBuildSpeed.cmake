@@ -208,8 +208,9 @@ endfunction()
 # The batches are written here rather than by CMake's own unity builds: CMake's batch files
 # include their sources by absolute path, so a batch of a clone in another folder is a different
 # file to the compiler cache, which in its depend mode (scripts/test.sh) hashes the file it
-# compiles. These batch files include their sources by paths relative to themselves, and so are
-# the same in every clone.
+# compiles. These batch files include their sources by paths relative to the clone (found through
+# its folder on the include path) or, outside it, to themselves, and so are the same in every
+# clone.
 # A source stays out of the batches, compiled on its own, where CMake's batches would leave it out
 # (SKIP_UNITY_BUILD_INCLUSION, compile settings of its own), where it includes the output Qt's moc
 # makes of it (moc then finds it as a source), and where a target outside the batches compiles it.
@@ -268,7 +269,14 @@ function(zv_use_unity_batches)
     set(content "")
     set(batch_files "")
     foreach(path ${members})
-      cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${batch_dir} OUTPUT_VARIABLE relative)
+      # A source of the clone is named from the clone's folder, which every unit has on its include
+      # path, so that assertions and sanitizer reports name it as the clone does.
+      cmake_path(IS_PREFIX PROJECT_SOURCE_DIR ${path} NORMALIZE in_clone)
+      if(in_clone)
+        cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE relative)
+      else()
+        cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${batch_dir} OUTPUT_VARIABLE relative)
+      endif()
       string(APPEND content "#include \"${relative}\"\n")
       math(EXPR in_batch "${in_batch} + 1")
       if(in_batch EQUAL size)
