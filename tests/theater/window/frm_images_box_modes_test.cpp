@@ -16,6 +16,7 @@
 #include "drawing/behaviours.h"
 #include "drawing/bitmap32.h"
 #include "foundation/system/settings_store.h"
+#include "foundation/system/system_services.h"
 #include "foundation/threads/list_thread.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
@@ -43,6 +44,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -229,6 +232,49 @@ TEST_F(FrmImagesBoxModesTest, AChangedPictureFileShowsAfterTheDelayedRepaint)
 TEST_F(FrmImagesBoxModesTest, ASongChangeFadesOverTheCrossFadesTimeWhenTheOptionLinksThem)
 {
     open();
+    // Every request the box's worker takes goes through this hook, which records it and counts
+    // the ones in hand: the box's handler gives its item up as it starts, so the worker alone
+    // does not tell whether a fade still runs. What the hook records is its own, since the
+    // worker runs an item with the handler it had when it took the item.
+    struct Requests {
+        std::atomic<int> inHand {0};
+        std::mutex lock;
+        std::vector<int> fades;
+        // Every request of the round in order, with its flags and the time the worker took it,
+        // for a failure's message.
+        QString trail;
+    };
+    const auto requests = std::make_shared<Requests>();
+    TkxListThreadIF& worker = window->MainPictureBox()->thFadeInMainImage();
+    const TkxItemProcessEvent process = worker.OnProcessItem;
+    worker.GetThread()->SetOnProcessItem([requests, process](TkxListThread* sender, void* item, bool& ok) {
+        ++requests->inHand;
+        const auto* change = static_cast<TMainPicChangeInfo*>(item);
+        {
+            std::lock_guard guard(requests->lock);
+            requests->trail += QStringLiteral("[fade %1 ms, flags %2, at %3] ")
+                                   .arg(change->FadeTime)
+                                   .arg(change->Flags, 0, 16)
+                                   .arg(GetTimeMs64());
+            if (change->FadeTime > 0)
+                requests->fades.push_back(change->FadeTime);
+        }
+        process(sender, item, ok);
+        --requests->inHand;
+    });
+    // The worker outlives the test's window: the hook goes with the test, also when an
+    // assertion ends it early.
+    struct RestoreHook {
+        TkxListThread* thread;
+        TkxItemProcessEvent process;
+        ~RestoreHook() { thread->SetOnProcessItem(process); }
+    } restore {worker.GetThread(), process};
+    const auto fadesEnded = [&] {
+        TkxListThread* thread = worker.GetThread();
+        return window->MainPictureBox()->Shared().FramesInFlight.load() == 0 && thread->IsEmpty()
+            && thread->CurrentItem() == nullptr && requests->inHand.load() == 0;
+    };
+
     ASSERT_TRUE(play(album(0)));
     ASSERT_TRUE(pumpUntil([&] { return boxShows(kAlbums[0].color); }, 30000));
     TAudioManager& audio = engine();
@@ -255,29 +301,19 @@ TEST_F(FrmImagesBoxModesTest, ASongChangeFadesOverTheCrossFadesTimeWhenTheOption
         int atLeastMs;
     };
     for (const Case& c : {Case {false, 1, 1200, 600}, Case {true, 2, 3000, 1200 + 100}}) {
-        ASSERT_TRUE(pumpUntil([&] { return window->MainPictureBox()->Shared().FramesInFlight.load() == 0; }));
+        // The fades asked before the round have ended (on a busy machine the last one can still
+        // run): one the round's new picture cut short nearly done would leave it little to fade.
+        ASSERT_TRUE(pumpUntil(fadesEnded));
         if (c.linked != painter.LinkToCrossfade)
             window->AnimationPage()->cbLinkFadeOverToCrossover->Box()->click();
         ASSERT_EQ(painter.LinkToCrossfade, c.linked);
-        // The fades the window asks of the box's worker, and how long each is to take.
-        TkxListThreadIF& worker = window->MainPictureBox()->thFadeInMainImage();
-        const TkxItemProcessEvent process = worker.OnProcessItem;
-        std::mutex fadesLock;
-        std::vector<int> fades;
-        worker.GetThread()->SetOnProcessItem([&](TkxListThread* sender, void* item, bool& ok) {
-            if (const int ms = static_cast<TMainPicChangeInfo*>(item)->FadeTime; ms > 0) {
-                std::lock_guard guard(fadesLock);
-                fades.push_back(ms);
-            }
-            process(sender, item, ok);
-        });
-        // The worker outlives this round, and the hook above reads its locals: it goes with them,
-        // also when an assertion ends the round early.
-        struct RestoreHook {
-            TkxListThread* thread;
-            TkxItemProcessEvent process;
-            ~RestoreHook() { thread->SetOnProcessItem(process); }
-        } restore {worker.GetThread(), process};
+        // The fades the window asks of the box's worker in this round, and how long each is to
+        // take.
+        {
+            std::lock_guard guard(requests->lock);
+            requests->fades.clear();
+            requests->trail.clear();
+        }
         // The fade's worker paces its frames on the test's clock, which goes on in small steps
         // while the events are handled: the new cover is whole on the screen once the clock has
         // gone the fade's way.
@@ -303,11 +339,12 @@ TEST_F(FrmImagesBoxModesTest, ASongChangeFadesOverTheCrossFadesTimeWhenTheOption
         const std::int64_t took = clock->Peek() - before;
         ASSERT_TRUE(pumpUntil([&] { return window->MainPictureBox()->Shared().FramesInFlight.load() == 0; }));
         clock.reset();
-        EXPECT_GT(took, c.atLeastMs) << c.linked;
+        std::lock_guard guard(requests->lock);
+        EXPECT_GT(took, c.atLeastMs) << c.linked << ", from " << before << ": "
+                                     << requests->trail.toStdString();
         // The song's start may ask for the picture once more, which fades the same way.
-        std::lock_guard guard(fadesLock);
-        ASSERT_FALSE(fades.empty()) << c.linked;
-        for (const int ms : fades)
+        ASSERT_FALSE(requests->fades.empty()) << c.linked;
+        for (const int ms : requests->fades)
             EXPECT_EQ(ms, c.fadeMs) << c.linked;
     }
 }
