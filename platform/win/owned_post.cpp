@@ -45,8 +45,7 @@ bool PostOwnedMessage(HWND hwnd, UINT msg, WPARAM wParam, void* object, std::fun
     return QueuePosted(w.owner, [hwnd, msg, wParam, payload] {
         // The owner thread runs this and alone destroys its windows: the window found here is
         // still there for the call.
-        WindowRecord target;
-        if (!FindLocalWindow(hwnd, target) || !target.proc || !*target.proc)
+        if (!HasWindowProc(hwnd))
             return;
         CallWindowProcOf(hwnd, msg, wParam, reinterpret_cast<LPARAM>(payload->Release()));
     });

@@ -22,15 +22,20 @@ namespace {
 constexpr int kProcessShift = 24;
 constexpr HWND kLocalMask = (HWND(1) << kProcessShift) - 1;
 
+struct TableEntry {
+    WindowRecord record;
+    std::shared_ptr<const WNDPROC> proc;  // called only on the owner thread
+};
+
 // Never destroyed, like the serve state: threads ending at process exit may still look here.
 struct Table {
     std::mutex mutex;
-    std::map<HWND, WindowRecord> windows;  // ordered by handle = creation order
+    std::map<HWND, TableEntry> windows;  // ordered by handle = creation order
     HWND lastLocal = 0;
 };
 Table& gTable = *new Table;
 std::mutex& gTableMutex = gTable.mutex;
-std::map<HWND, WindowRecord>& gWindows = gTable.windows;
+std::map<HWND, TableEntry>& gWindows = gTable.windows;
 HWND& gLastLocal = gTable.lastLocal;
 
 HWND makeHandle()
@@ -77,7 +82,7 @@ bool FindLocalWindow(HWND hwnd, WindowRecord& out)
     auto it = gWindows.find(hwnd);
     if (it == gWindows.end())
         return false;
-    out = it->second;
+    out = it->second.record;
     return true;
 }
 
@@ -85,11 +90,18 @@ std::vector<WindowRecord> LocalWindows(bool topLevelOnly)
 {
     std::vector<WindowRecord> result;
     std::lock_guard lock(gTableMutex);
-    for (const auto& [hwnd, w] : gWindows) {
-        if (!topLevelOnly || w.parent == 0)
-            result.push_back(w);
+    for (const auto& [hwnd, entry] : gWindows) {
+        if (!topLevelOnly || entry.record.parent == 0)
+            result.push_back(entry.record);
     }
     return result;
+}
+
+bool HasWindowProc(HWND hwnd)
+{
+    std::lock_guard lock(gTableMutex);
+    auto it = gWindows.find(hwnd);
+    return it != gWindows.end() && it->second.proc && *it->second.proc;
 }
 
 LRESULT CallWindowProcOf(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -128,9 +140,9 @@ bool changeOwnWindow(HWND hwnd, Change change)
     {
         std::lock_guard lock(gTableMutex);
         auto it = gWindows.find(hwnd);
-        if (it == gWindows.end() || it->second.owner != CurrentQueue())
+        if (it == gWindows.end() || it->second.record.owner != CurrentQueue())
             return false;
-        change(it->second);
+        change(it->second.record);
     }
     PublishWindows();
     return true;
@@ -161,15 +173,16 @@ HWND CreateWindow(const QString& className, const QString& text, WNDPROC proc, H
         if (parent != 0 && gWindows.find(parent) == gWindows.end())
             return 0;
         hwnd = makeHandle();
-        WindowRecord w;
+        TableEntry entry;
+        WindowRecord& w = entry.record;
         w.hwnd = hwnd;
         w.parent = parent;
         w.className = ownText(className);
         w.text = ownText(text);
         w.style = parent ? WS_CHILD : 0;
-        w.proc = std::make_shared<const WNDPROC>(std::move(proc));
         w.owner = std::move(owner);
-        gWindows.emplace(hwnd, std::move(w));
+        entry.proc = std::make_shared<const WNDPROC>(std::move(proc));
+        gWindows.emplace(hwnd, std::move(entry));
     }
     EnsurePeerLink();
     PublishWindows();
@@ -186,7 +199,7 @@ bool DestroyWindow(HWND hwnd)
     {
         std::lock_guard lock(gTableMutex);
         for (const auto& [h, c] : gWindows) {
-            if (c.parent == hwnd)
+            if (c.record.parent == hwnd)
                 children.push_back(h);
         }
     }

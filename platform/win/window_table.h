@@ -39,6 +39,9 @@ struct ThreadQueue {
     int heldWakes = 0;
 };
 
+// What a lookup copies of a window. Its procedure stays in the table: the procedure may live in
+// a plug-in library, and a copy that another thread drops after the library was unloaded would
+// run the library's unmapped code to destroy it.
 struct WindowRecord {
     HWND hwnd = 0;
     HWND parent = 0;
@@ -47,7 +50,6 @@ struct WindowRecord {
     QString className;
     QString text;
     std::uint32_t style = 0;
-    std::shared_ptr<const WNDPROC> proc;
     std::shared_ptr<ThreadQueue> owner;
 };
 
@@ -81,6 +83,9 @@ bool FindLocalWindow(HWND hwnd, WindowRecord& out);
 
 // Local windows in creation order (top-level ones only when `topLevelOnly`).
 std::vector<WindowRecord> LocalWindows(bool topLevelOnly);
+
+// True when `hwnd` is a local window whose procedure can be called.
+bool HasWindowProc(HWND hwnd);
 
 // Calls the procedure of a local window on the calling thread; 0 when the window is gone.
 LRESULT CallWindowProcOf(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

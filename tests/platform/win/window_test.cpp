@@ -2,6 +2,7 @@
 #include "platform/win/registered_messages.h"
 #include "platform/win/runtime_folder.h"
 #include "platform/win/window.h"
+#include "platform/win/window_table.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -60,6 +62,25 @@ TEST(Windows, KeepTheirOwnCopiesOfTextsWhoseCharactersTheyDoNotOwn)
     chars.fill(u'Y');
     EXPECT_EQ(GetWindowText(h), QStringLiteral("New"));
     DestroyWindow(h);
+}
+
+// The procedure may live in a plug-in library: it must be gone when its window is, though
+// another thread (the peer link's, publishing the window list) still holds a copy of the window
+// and drops it after the library was unloaded.
+TEST(Windows, AProcedureEndsWithItsWindowThoughACopyOfTheWindowLivesOn)
+{
+    auto state = std::make_shared<int>(0);
+    const std::weak_ptr<int> procState = state;
+    const HWND h = CreateWindow(QStringLiteral("THook"), QStringLiteral("hook"),
+                                [state](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return *state; });
+    state.reset();
+    detail::WindowRecord copy;
+    ASSERT_TRUE(detail::FindLocalWindow(h, copy));
+    const std::vector<detail::WindowRecord> all = detail::LocalWindows(false);
+    EXPECT_FALSE(procState.expired());
+    DestroyWindow(h);
+    EXPECT_TRUE(procState.expired());
+    EXPECT_EQ(copy.hwnd, h);
 }
 
 TEST(Windows, ChildIsVisibleOnlyWithItsParent)
