@@ -10,16 +10,17 @@ namespace {
 
 // Digests kept while saves are cut one after another; more would only be old caches.
 constexpr int kMaxListedDigests = 8;
-constexpr qint64 kMaxDigestFileBytes = kMaxListedDigests * 34;
+constexpr qint64 kMaxDigestFileBytes = kMaxListedDigests * 10;  // 8 digits and CR LF at most
 
 QString digestPath(const QString& cachePath)
 {
-    return cachePath + QStringLiteral(".md5");
+    return cachePath + QStringLiteral(".crc");
 }
 
 QByteArray digestOf(const QByteArray& bytes)
 {
-    return MD5HexOfBuffer(bytes.constData(), bytes.size()).toLatin1();
+    const quint32 crc = ~CRC32OfBuffer(bytes.constData(), bytes.size());
+    return QByteArray::number(crc, 16).rightJustified(8, '0').toUpper();
 }
 
 // The digests listed beside the cache; `present` tells whether there is a digest file.

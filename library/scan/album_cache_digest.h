@@ -3,9 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
-// The digest file beside the album cache: the cache's name followed by ".md5", one MD5 (32
-// hexadecimal digits) a line. Flipped bits in the cache still parse as other albums; the digest
-// tells them apart. The cache stays as other readers know it, and a cache without a digest file
+// The digest file beside the album cache: the cache's name followed by ".crc", one CRC-32 of
+// the cache (the inverted form, 8 hexadecimal digits) a line. Flipped bits in the cache still
+// parse as other albums; the digest tells them apart. A CRC, not a cryptographic digest: it
+// guards against damage, not against whoever may write the user's files, and it must cost the
+// start next to nothing (a library of 100,000 songs is a cache of about 10 MB). The cache stays as other readers know it, and a cache without a digest file
 // (written before digests were kept, or by hand) is taken as it is.
 //
 // The cache and its digest are two files, replaced one after the other. While a save is under

@@ -31,7 +31,7 @@ public:
     static QString DefaultPath();
 
     // Appends the file's albums to `list` (Count tells how many). A file that does not match
-    // the digest saved beside it ("MusicDB.mpc.md5") gives no album, a log line and a modified
+    // the digest saved beside it ("MusicDB.mpc.crc") gives no album, a log line and a modified
     // cache: the folder scan builds the library anew. Dropped and marked modified:
     // lines whose folder is shorter than 2 characters, lies outside every start directory of
     // gFileManager (only when it has any), or repeats an earlier line's folder. Always false.

@@ -56,11 +56,12 @@ TEST(Crc32, LowerFirstTouchesOnlyAsciiLetters)
 
 TEST(Crc32, LongBuffersMatchTheByteStepAndSplitUpdates)
 {
-    // Lengths around the eight-byte stride, compared with the plain per-byte definition.
+    // Lengths around the eight-byte stride and around the length from which zlib runs the CRC,
+    // compared with the plain per-byte definition.
     std::vector<unsigned char> bytes(1031);
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<unsigned char>(i * 131 + 7);
-    for (qsizetype length : {1, 7, 8, 9, 15, 16, 17, 1031}) {
+    for (qsizetype length : {1, 7, 8, 9, 15, 16, 17, 511, 512, 1031}) {
         quint32 expected = 0;
         for (qsizetype i = 0; i < length; ++i) {
             quint32 c = (expected ^ bytes[i]) & 0xFF;

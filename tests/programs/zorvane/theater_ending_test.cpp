@@ -138,7 +138,7 @@ TEST_F(TheaterEnding, EndSignalsRunTheClosingSequence)
 {
     // Each end starts from the cache the scan wrote, which the close changes; the backlog is
     // written only by the close.
-    const QString digest = cache + QStringLiteral(".md5");
+    const QString digest = cache + QStringLiteral(".crc");
     const QByteArray digestBytes = zv::test::readFile(digest);
     const QString backlog
         = QFile::decodeName(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/Zorvane/LastFM/LastFMCache.txt");
