@@ -552,9 +552,9 @@ private:
     // cannot be played is skipped for the songs after it in the list's order, each tried once,
     // so that the deck never keeps another album's song.
     void startShownSong(TSong* song, bool play);
-    // The song after Song in the list's order (after the last only with RepeatAll); null at
-    // the end.
-    TSong* songInOrderAfter(TSong* Song);
+    // At most `limit` songs after Song in the list's order (past the last only with RepeatAll),
+    // up to Song itself; none when Song is not in the list.
+    std::vector<TSong*> songsInOrderAfter(TSong* Song, int limit);
     // An empty album selection selects nothing: the filter is off until albums are selected.
     void clearAlbumSelection();
     // Painting steps (compilation_renderer_paint.cpp).

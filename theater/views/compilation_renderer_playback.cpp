@@ -144,20 +144,31 @@ TSong* TCompilationRenderer::GetNextSong(TSong* Song, bool AddToRound)
     return next ? next : Song;
 }
 
-TSong* TCompilationRenderer::songInOrderAfter(TSong* Song)
+std::vector<TSong*> TCompilationRenderer::songsInOrderAfter(TSong* Song, int limit)
 {
+    std::vector<TSong*> after;
     TChoiceFilters filters(*this);
     auto songs = CreateSongIterator();
     if (!songs)
-        return nullptr;
+        return after;
     songs->LocateSong(Song);
     if (!songs->IsValid())
-        return nullptr;
-    songs->NextSong(1);
-    if (!songs->IsValid() && RepeatAll)
-        songs->FirstSong();
-    TSong* next = CurrentOf(*songs);
-    return next == Song ? nullptr : next;
+        return after;
+    bool wrapped = false;
+    while (int(after.size()) < limit) {
+        songs->NextSong(1);
+        if (!songs->IsValid()) {
+            if (!RepeatAll || wrapped)
+                break;
+            wrapped = true;
+            songs->FirstSong();
+        }
+        TSong* next = CurrentOf(*songs);
+        if (!next || next == Song)
+            break;
+        after.push_back(next);
+    }
+    return after;
 }
 
 TSong* TCompilationRenderer::GetSongAfterPlaying(bool OrFirst)

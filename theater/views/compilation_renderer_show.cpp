@@ -165,15 +165,13 @@ void TCompilationRenderer::startShownSong(TSong* song, bool play)
         return;
     }
     const TPlayInfo* info = song->Album ? TPlayInfo::Find(0, song->Album->GetKey()) : nullptr;
-    int position = info && info->Song == song ? info->Position : -1;
-    TSong* const first = song;
-    const int limit = std::max(1, countPanelSongs());
-    for (int tries = 0; song && tries < limit; ++tries) {
-        if (PlaySong(song, position, false, true, true, !play))
-            return;
-        position = -1;
-        song = songInOrderAfter(song);
-        if (song == first)
+    const int position = info && info->Song == song ? info->Position : -1;
+    if (PlaySong(song, position, false, true, true, !play))
+        return;
+    // The songs after it are listed in one walk: finding each again from the list's start
+    // would cost the square of a long list whose files are all gone (an unmounted drive).
+    for (TSong* next : songsInOrderAfter(song, countPanelSongs() - 1)) {
+        if (PlaySong(next, -1, false, true, true, !play))
             return;
     }
 }

@@ -85,6 +85,33 @@ TEST_F(PanelPlaybackTest, ARandomRoundNeverRepeatsASong)
     EXPECT_NE(next, LastPlayed());
 }
 
+// A shown song whose file is gone gives way to the next song whose file is there, in the list's
+// order: past the last only with repeat.
+TEST_F(PanelPlaybackTest, ShowingASongWhoseFileIsGoneStartsTheNextOneThere)
+{
+    struct Case {
+        const char* artist;
+        bool repeat;
+        int started;  // the song played, -1 none
+    };
+    for (const Case c : {Case {"Bo", true, 0}, Case {"Cy", false, -1}}) {
+        SCOPED_TRACE(c.artist);
+        panel = MakePanel(1);
+        panel->RepeatAll = c.repeat;
+        TAlbum* album = MakeAlbums(QString::fromLatin1(c.artist), 1, 4)[0];
+        for (int i : {2, 3})
+            QFile::remove(album->Songs->GetSong(i)->FullPath());
+        const std::size_t plays = window.deckPlays.size();
+        panel->ShowAlbum(album, false, true, false, album->Songs->GetSong(2));
+        if (c.started < 0) {
+            EXPECT_EQ(window.deckPlays.size(), plays);
+        } else {
+            ASSERT_EQ(window.deckPlays.size(), plays + 1);
+            EXPECT_EQ(LastPlayed(), album->Songs->GetSong(c.started));
+        }
+    }
+}
+
 TEST_F(PanelPlaybackTest, MissingFilesAreSkippedAndAClickOnOneIsReported)
 {
     TAlbum* album = ShowOneAlbum(4);
