@@ -7,8 +7,9 @@
 // the cache (the inverted form, 8 hexadecimal digits) a line. Flipped bits in the cache still
 // parse as other albums; the digest tells them apart. A CRC, not a cryptographic digest: it
 // guards against damage, not against whoever may write the user's files, and it must cost the
-// start next to nothing (a library of 100,000 songs is a cache of about 10 MB). The cache stays as other readers know it, and a cache without a digest file
-// (written before digests were kept, or by hand) is taken as it is.
+// start next to nothing (a library of 100,000 songs is a cache of about 10 MB). The cache stays
+// as other readers know it, and a cache without a digest file (written before digests were
+// kept, or by hand) is taken as it is.
 //
 // The cache and its digest are two files, replaced one after the other. While a save is under
 // way the digest file lists the new cache's digest and those it listed before, so a save cut
