@@ -4,7 +4,8 @@
 // player's restart mark cleared, the processor share raised as far as allowed, and the upkeep
 // from the start on (the window rectangle kept while it shows, a library folder the user
 // removes leaving the library, and a folder added under a start folder joining it), and a
-// damaged album cache: the library read again from its folders, never replaced by an empty one.
+// damaged album cache: the library read again from its folders, never replaced by an empty one;
+// damaged browsing files set aside.
 
 #include "theater/window/frm_images.h"
 #include "theater/window/mini_player_form.h"
@@ -32,6 +33,7 @@
 #include "theater/window/theater_filters.h"
 #include "theater/window/window_navigation.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 
@@ -379,6 +381,47 @@ TEST_F(FrmImagesDamagedCacheTest, ADamagedCacheWhoseFoldersAreGoneIsNotOverwritt
     const QByteArray kept = zv::test::readFile(TAlbumDiskCache::DefaultPath());
     EXPECT_TRUE(kept == damaged) << "the cache holds " << kept.size() << " bytes, not the " << damaged.size()
                                  << " damaged ones";
+}
+
+// A browsing file of the user folder that a damage left as no save writes it is set aside with a
+// warning, and the window starts as if it had not been there.
+TEST_F(FrmImagesStartUpTest, ADamagedBrowsingFileIsSetAsideWithAWarning)
+{
+    const struct {
+        const char* file;
+        QByteArray bytes;
+    } damaged[] = {
+        {"FilterSets.mpc",
+         QByteArray("Jazz\x1F"
+                    "1\x1F\x02\x1F\x1F\r\n")},  // a control character
+        {"FilterSets.mpc", QByteArray("Jazz\x1F\xC3\x1F\x1F\r\n")},  // not UTF-8
+        {"FilterSets.mpc",
+         QByteArray("Jazz\x1F"
+                    "1\x1F\x1F\r\nRock\x1F"
+                    "1")},  // cut in a line
+        {"Preview.mph", QByteArray("/music/Amber - First") + '\0' + "|0|0\r\n"},  // a zero byte
+        {"Preview.mph", QByteArray("/music/Amber - First|0|0\r\n/music/Bl")},  // cut in a line
+    };
+    for (const auto& [name, bytes] : damaged) {
+        SCOPED_TRACE(testing::Message() << name << " " << bytes.toHex().toStdString());
+        const QString file = gMyFolder + QLatin1Char('/') + QLatin1String(name);
+        const QString aside = file + QStringLiteral(".damaged-") + QDate::currentDate().toString(Qt::ISODate);
+        QFile::remove(aside);
+        zv::test::ForgetSavedBrowsing();
+        zv::test::writeAll(file, bytes);
+        zv::test::LogCapture log;
+        open();
+        EXPECT_TRUE(log.takeLines().contains(
+            QStringLiteral(
+                "Warning: The history file %1 was damaged: it was moved to %2 and a new, empty one was made")
+                .arg(file, aside)));
+        EXPECT_EQ(zv::test::readFile(aside), bytes);
+        if (file.endsWith(QLatin1String("FilterSets.mpc")))
+            EXPECT_FALSE(window->Navigation()->FilterSets.HasBack());
+        close();
+        QFile::remove(aside);
+        QFile::remove(file);
+    }
 }
 
 }  // namespace start_up_test
