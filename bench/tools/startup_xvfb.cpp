@@ -158,7 +158,7 @@ void BM_StartOnXvfb(benchmark::State& state)
 {
     const std::vector<TProgram> programs {
         {"one_window", QStringLiteral(ZV_ONE_WINDOW), {}, "One window", QSize(0, 0)},
-        {"studio", gZorvane, {}, "Zorvane - Studio", QSize(360, 160)},
+        {"studio", gZorvane, {}, "Zorvane - Studio, go www.kestrune.com", QSize(360, 160)},
         {"theater", gZorvane, {QStringLiteral("/Theater")}, "Zorvane - Theater", QSize(360, 160)},
     };
     std::vector<std::vector<double>> seconds(programs.size());

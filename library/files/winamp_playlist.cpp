@@ -139,7 +139,8 @@ QStringList TWinampPlaylist::LoadPlaylist(const QString& fileName, bool& hasRela
     if (!file.open(QIODevice::ReadOnly))
         return result;
     const QString folder = ExtractFileDirW(fileName);
-    QByteArray bytes = file.read(kMaxPlaylistFileBytes);
+    // Asked for the bound itself, the read would first take that much memory, for every file.
+    QByteArray bytes = file.read(std::min(file.size(), kMaxPlaylistFileBytes));
     if (file.size() > kMaxPlaylistFileBytes) {
         LogLine(QStringLiteral("Playlist %1 is %2 bytes long: only its first %3 bytes are read")
                     .arg(fileName)

@@ -224,6 +224,7 @@ void TAlbumDiskCache::FolderChanged(const QString&)
 bool TAlbumDiskCache::Load(TAlbumList* list, const QString& path)
 {
     Count = 0;
+    Damaged = false;
     if (!list || !Enabled)
         return false;
     FileName = path.isEmpty() ? DefaultPath() : path;
@@ -240,15 +241,17 @@ bool TAlbumDiskCache::Load(TAlbumList* list, const QString& path)
         else
             data = file.readAll();
     }
-    if (data.isEmpty())
-        return false;
-    if (!CacheMatchesDigest(FileName, data)) {
+    // An empty file is checked too: a save killed after it made the new file leaves it so.
+    if (file.isOpen() && !CacheMatchesDigest(FileName, data)) {
         // Flipped bits still parse as other albums: none is taken, the scan finds them all again
         // and the next save writes a sound cache.
         LogLine(QStringLiteral("MusicDB: damaged, the library is read again from its folders"));
         Modified = true;
+        Damaged = true;
         return false;
     }
+    if (data.isEmpty())
+        return false;
     if (data.contains('\0')) {
         data.replace('\0', '\x14');
         LogLine(QStringLiteral("MusicDB: found Zero"));
@@ -311,6 +314,12 @@ bool TAlbumDiskCache::Save(const QString& path)
         line.append(kRecordEnd);
         line.append(AlbumToCacheRecord(*album));
         lines.push_back(std::move(line));
+    }
+    if (lines.empty() && Damaged) {
+        // Nothing has come back from the folders (gone, or the scan cut short): an empty file
+        // would pass for a sound empty library at every later start.
+        LogLine(QStringLiteral("MusicDB: the damaged cache is kept, no album was read again"));
+        return false;
     }
     // Bytes compare as unsigned values, so the file's order is the same on every system.
     std::sort(lines.begin(), lines.end());

@@ -31,14 +31,17 @@ public:
     static QString DefaultPath();
 
     // Appends the file's albums to `list` (Count tells how many). A file that does not match
-    // the digest saved beside it ("MusicDB.mpc.crc") gives no album, a log line and a modified
-    // cache: the folder scan builds the library anew. Dropped and marked modified:
+    // the digest saved beside it ("MusicDB.mpc.crc"), an empty one included, gives no album, a
+    // log line, a modified cache and Damaged: the owner has the start directories scanned to
+    // build the library anew. Dropped and marked modified:
     // lines whose folder is shorter than 2 characters, lies outside every start directory of
     // gFileManager (only when it has any), or repeats an earlier line's folder. Always false.
     bool Load(TAlbumList* list, const QString& path);
     // Writes the library's albums (members of gLibraryCompilation that are not compilations)
     // when enabled and modified: after the daily backup, through a synced temporary file renamed
     // over the old one, so the file is never missing or cut; then its digest. True when written.
+    // After a load that found the file damaged, a library still without an album is not
+    // written: the damaged file stays for the next start to rebuild from.
     bool Save(const QString& path = QString());
 
     // Modified := Modified or flag (never cleared here).
@@ -50,6 +53,8 @@ public:
     QString FileName;
     bool Modified = false;
     bool Enabled;
+    // The last Load found the file damaged (its owner has the library read again).
+    bool Damaged = false;
 };
 
 // The text after the folder's 0x1F: the album record and the song records.

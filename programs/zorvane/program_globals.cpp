@@ -1,11 +1,11 @@
 #include "programs/zorvane/program_globals.h"
 
 #include "covers/store/full_image_manager.h"
+#include "foundation/files/damaged_store.h"
 #include "foundation/process/environment.h"
 #include "foundation/text/log.h"
 #include "library/files/ratings.h"
 #include "online/http/http_cache.h"
-#include "platform/files/damaged_file.h"
 
 #include <QFileInfo>
 
@@ -38,16 +38,8 @@ void saveTheaterRatings()
 // refused and every save fail. The file is kept aside for the user and a fresh one loaded.
 void replaceDamagedRatings()
 {
-    const QString aside = MoveDamagedFileAside(gRatingsFile);
-    if (aside.isEmpty()) {
-        LogError(
-            QStringLiteral("The ratings file %1 is damaged and could not be moved aside").arg(gRatingsFile));
-        return;
-    }
-    LogWarning(
-        QStringLiteral("The ratings file %1 was damaged: it was moved to %2 and a new, empty one was made")
-            .arg(gRatingsFile, aside));
-    gTheaterRatings->Load(gRatingsFile);
+    if (!SetDamagedStoreAside(gRatingsFile, QStringLiteral("ratings file")).isEmpty())
+        gTheaterRatings->Load(gRatingsFile);
 }
 
 }  // namespace

@@ -18,7 +18,6 @@ TStudioWindowServices studioProgramServices()
 StudioMainWindow::StudioMainWindow(const QStringList& arguments)
     : TfZorvane(*gSettings, arguments, studioProgramServices())
 {
-    SetCaption(gWindowTitle);
     gAppState = 1;
     const auto close = OnClose;
     OnClose = [close](vcl::TComponent* sender, vcl::TCloseAction& action) {

@@ -41,7 +41,8 @@ QString SaveAllQuestionTitle();  // "Save All"
 QString SaveAllQuestionText(int rowCount);  // "<n> items will be updated.\nDo you want to proceed ?"
 
 // What a row has to save. A field counts when its column (trimmed) differs from the tag's
-// value; the comment counts too, so an edit of the comment alone is saved.
+// value. The comment counts too: left out, a row whose only edit is its comment would lose the
+// edit and its marks at the save without a word, the text the user typed gone.
 struct TRowChanges {
     bool Any = false;  // a tag field, the comment or the file name
     bool Tags = false;  // a tag field or the comment

@@ -13,6 +13,7 @@
 #include "foundation/gui/shell_list.h"
 #include "foundation/gui/shell_tree.h"
 #include "foundation/process/environment.h"
+#include "foundation/process/program_globals.h"
 #include "foundation/process/single_instance.h"
 #include "foundation/process/switch_word.h"
 #include "foundation/system/places.h"
@@ -113,7 +114,8 @@ TfZorvane::TfZorvane(TkxIniFile& settings, const QStringList& arguments, TStudio
         services_.ReadTag,
         [this](uint64_t rowId, std::unique_ptr<TMP3Tag> tag) { tagRead(rowId, std::move(tag)); });
 
-    SetCaption(QStringLiteral("Zorvane - Studio"));
+    // The mode's title and where the maker is found.
+    SetCaption(QStringLiteral("Zorvane - Studio, go ") + QUrl(gMakerWebsite).host());
     // Row and button hints come up quickly: the list's hint names the file under the pointer.
     vcl::Application().SetHintPause(kStudioHintPauseMs);
     createAlbumPlayer();

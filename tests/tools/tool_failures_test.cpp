@@ -1,6 +1,7 @@
 // The command-line tools as a user meets them: --help, usage errors, each bad input named in
 // one line with its reason and a non-zero exit, and file names that are not valid UTF-8.
 #include "tests/support/build_paths.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/tool_runner.h"
 #include "tests/support/wav_writer.h"
@@ -226,6 +227,29 @@ TEST_F(ToolFailures, EachBadInputIsNamedWithItsReasonAndFailsTheRun)
             EXPECT_TRUE(run.errors.contains("usage: " + QByteArray(c.tool))) << run.errors.toStdString();
         }
     }
+}
+
+// A damaged album cache is named; the library still comes from the folders and is saved sound.
+TEST_F(ToolFailures, ADamagedAlbumCacheIsNamedAndRebuiltFromTheFolders)
+{
+    const std::vector<const char*> args = {"{root}/music", "--cache", "{root}/MusicDB.mpc"};
+    const ToolRun first = Run("zv-scan", args);
+    ASSERT_EQ(first.exitCode, 0) << first.errors.toStdString();
+    const QString cache = QString::fromUtf8(At("{root}/MusicDB.mpc"));
+    QByteArray bytes = zv::test::readFile(cache);
+    ASSERT_FALSE(bytes.isEmpty());
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x10);
+    zv::test::writeAll(cache, bytes);
+
+    const ToolRun damaged = Run("zv-scan", args);
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_TRUE(damaged.errors.contains(At("zv-scan: {root}/MusicDB.mpc: the album cache is damaged: the "
+                                           "library is read again from its folders\n")))
+        << damaged.errors.toStdString();
+    EXPECT_EQ(damaged.output, first.output);
+    const ToolRun again = Run("zv-scan", args);
+    EXPECT_EQ(again.exitCode, 0) << again.errors.toStdString();
+    EXPECT_EQ(again.output, first.output);
 }
 
 TEST_F(ToolFailures, HelpPrintsTheUsageAndSucceeds)

@@ -4,6 +4,7 @@
 
 #include "drawing/elems.h"
 #include "drawing/mouse_focus.h"
+#include "foundation/files/damaged_store.h"
 #include "foundation/files/file_operations.h"
 #include "foundation/files/safe_save.h"
 #include "foundation/text/log.h"
@@ -48,13 +49,18 @@ QString playlistPathOf(const QString& line)
     return info.ParseLine(line);
 }
 
-QStringList readLines(const QString& fileName)
+QByteArray readBytes(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("unreadable");
+    return file.readAll();
+}
+
+QStringList splitLines(const QByteArray& bytes)
+{
     QStringList lines;
-    const QList<QByteArray> raw = file.readAll().split('\n');
+    const QList<QByteArray> raw = bytes.split('\n');
     for (QByteArray line : raw) {
         if (line.endsWith('\r'))
             line.chop(1);
@@ -113,7 +119,13 @@ bool TAlbumHistory::LoadFromFile(const QString& fileName, int lastIndex, bool lo
     if (!FileExistsW(fileName))
         return false;
     try {
-        const QStringList lines = readLines(fileName);
+        const QByteArray bytes = readBytes(fileName);
+        // Lines a damage made would bring other albums and playlists into the tab.
+        if (!IsStoredLineText(bytes, {}, false)) {
+            SetDamagedStoreAside(fileName, QStringLiteral("history file"));
+            return false;
+        }
+        const QStringList lines = splitLines(bytes);
         // Up to 200 lines are looked up by album key in the whole library.
         if (gLibraryCompilation)
             gLibraryCompilation->Members->BuildKeyIndex();

@@ -60,6 +60,8 @@ public:
     // front, so the entries end in file order. Albums are found by key in the library; playlist
     // lines (with LoadPlaylists) load their files, a missing one is dropped. False when the file
     // does not exist or cannot be read (what was read stays). FileName is taken in every case.
+    // A damaged file (IsStoredLineText) is set aside with a log line (SetDamagedStoreAside) and
+    // read as a missing one.
     bool LoadFromFile(const QString& fileName, int lastIndex, bool loadPlaylists);
     // Writes the entries 0..LastIndex (-1: all); a modified playlist is written to its own file
     // first; albums at places AlbumLimit - 1 and beyond are left out (AlbumLimit -1: none left

@@ -1,6 +1,7 @@
 #include "theater/views/nav_history.h"
 
 #include "drawing/elems.h"
+#include "foundation/files/damaged_store.h"
 #include "foundation/files/safe_save.h"
 #include "foundation/process/environment.h"
 #include "foundation/process/program_globals.h"
@@ -55,7 +56,15 @@ bool TNavHistory::LoadFromFile(const QString& Name)
         LogError(QStringLiteral("cannot read the history file ") + Name);
         return false;
     }
-    const QString text = QString::fromUtf8(file.readAll());
+    const QByteArray bytes = file.readAll();
+    // The lines' own controls: the field separator 0x1F and the escape 0x1B.
+    if (!IsStoredLineText(bytes, "\x1B\x1F", true)) {
+        // What a damage left would restore filters no one set: the history starts anew.
+        file.close();
+        SetDamagedStoreAside(Name, QStringLiteral("history file"));
+        return false;
+    }
+    const QString text = QString::fromUtf8(bytes);
     const QStringList lines = text.split(QLatin1Char('\n'));
     QString last;
     for (QString line : lines) {

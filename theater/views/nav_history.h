@@ -30,7 +30,8 @@ public:
 
     // FileName := Name; false when the file does not exist or cannot be read. Each non-empty
     // line is appended to the back list; Current and Live are read from the last line, or
-    // captured from the window when the file has none.
+    // captured from the window when the file has none. A damaged file (IsStoredLineText) is
+    // set aside with a log line (SetDamagedStoreAside) and read as a missing one.
     bool LoadFromFile(const QString& Name);
     // Writes the file whole through the safe save (a failed save keeps the old file and is
     // logged); an empty Name means FileName. Nothing is written while the history is not

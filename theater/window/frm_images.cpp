@@ -311,6 +311,11 @@ void TFrmImages::createLibraryObjects()
     LogLine(QStringLiteral("Starting File Manager End"));
     // The album cache is the library of the last run: the window shows it before any scan.
     TAlbumDiskCache::OpenGlobal(true, gLibraryCompilation->Members.get());
+    // A damaged cache gave nothing: the library comes back from its folders.
+    if (gAlbumDiskCache->Damaged) {
+        for (int i = 0; i < fileManager_->GetStartDirectoryCount(); ++i)
+            fileManager_->QueueFolderScan(fileManager_->GetStartDirectory(i), true);
+    }
 }
 
 void TFrmImages::createViews()

@@ -14,6 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstddef>
+
+// The sanitizers' allocation hook; absent from a build without them.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc)(const volatile void*, std::size_t),
+                                                         void (*free)(const volatile void*))
+    __attribute__((weak));
+
 namespace {
 
 using zv::test::AddSong;
@@ -220,6 +228,46 @@ TEST_F(PlaylistTest, ALineOverTheBoundIsSkippedAndLogged)
               QStringList({QStringLiteral("Playlist %1: a line of %2 bytes is skipped")
                                .arg(name)
                                .arg(3 + 50 * 1024 * 1024)}));
+}
+
+namespace playlist_bounds_test {
+
+std::atomic<bool> watching {false};
+std::atomic<std::size_t> largestBlock {0};
+
+void noteBlock(const volatile void*, std::size_t size)
+{
+    if (!watching.load(std::memory_order_relaxed))
+        return;
+    std::size_t seen = largestBlock.load(std::memory_order_relaxed);
+    while (size > seen && !largestBlock.compare_exchange_weak(seen, size))
+        ;
+}
+
+void ignoreFree(const volatile void*)
+{}
+
+}  // namespace playlist_bounds_test
+
+// A small playlist is read with memory of its own size, not the bound's: the reader's cost
+// follows what the file holds.
+TEST_F(PlaylistTest, ASmallFileTakesNoMemoryOfTheBoundsSize)
+{
+    if (!__sanitizer_install_malloc_and_free_hooks)
+        GTEST_SKIP() << "needs the sanitizers' allocation hook (a ZV_SANITIZE build)";
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(playlist_bounds_test::noteBlock,
+                                                                         playlist_bounds_test::ignoreFree)
+        != 0;
+    ASSERT_TRUE(hooked);
+    const QString name = folder() + "/small.m3u";
+    zv::test::writeAll(name, "#EXTM3U\r\n/m/a.mp3\r\n/m/b.mp3\r\n");
+    bool relative = false;
+    playlist_bounds_test::largestBlock = 0;
+    playlist_bounds_test::watching = true;
+    const QStringList entries = TWinampPlaylist::LoadPlaylist(name, relative, false);
+    playlist_bounds_test::watching = false;
+    EXPECT_EQ(entries, QStringList({"/m/a.mp3", "/m/b.mp3"}));
+    EXPECT_LT(playlist_bounds_test::largestBlock.load(), std::size_t(1024 * 1024));
 }
 
 // Of a file larger than any real playlist only the first part is read, with a log line.

@@ -138,7 +138,7 @@ TEST_F(ModeWindowsOnXvfb, TheTheaterShowsTheSplashAndCreatesItsDialogs)
 TEST_F(ModeWindowsOnXvfb, TheStudioRunsItsWindowAlone)
 {
     // The studio window makes its own options dialog as it starts.
-    const QStringList expected {QStringLiteral("TfZorvane: Zorvane - Studio"),
+    const QStringList expected {QStringLiteral("TfZorvane: Zorvane - Studio, go www.kestrune.com"),
                                 QStringLiteral("TfrmConfig: Configuration")};
     EXPECT_EQ(startAndList(
                   {QStringLiteral("/Studio")}, [] { return FindStudioWindow(); }, expected)

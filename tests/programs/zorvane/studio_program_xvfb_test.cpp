@@ -86,7 +86,8 @@ protected:
         // The splash has the same title; the studio's window is the one that stays.
         if (!pumpUntil([this] { return IsWindowVisible(window); }, 30000))
             return {};
-        const QString id = server.visibleWindowNamed(QStringLiteral("^Zorvane - Studio$"), 30000);
+        const QString id
+            = server.visibleWindowNamed(QStringLiteral("^Zorvane - Studio, go www\\.kestrune\\.com$"), 30000);
         // The window opens its folder in its deferred start, and lists it with the tags read.
         pumpUntil([&] { return shownFiles().Rows == rows; }, 180000);
         return id;
@@ -192,7 +193,7 @@ TEST_F(StudioProgramOnXvfb, TheStudioShowsAFolderEndsOnQuitAndReturnsToItWithLas
 
     const QString id = start({QStringLiteral("/Studio"), folder}, 1000);
     ASSERT_FALSE(id.isEmpty()) << studio.readAll().toStdString();
-    EXPECT_EQ(GetWindowText(window), QStringLiteral("Zorvane - Studio"));
+    EXPECT_EQ(GetWindowText(window), QStringLiteral("Zorvane - Studio, go www.kestrune.com"));
     expectFirstRowOf(folder);
     EXPECT_TRUE(screenshot(QStringLiteral("0-start")));
     // Placed and sized as a user would, then driven by keys.

@@ -64,6 +64,7 @@ TEST_F(StudioWindowTest, TheStartOpensTheCommandLinesFolderWithItsTags)
     const QString folder = makeFolder(QStringLiteral("Band - Record"), 3);
     open({QStringLiteral("/Studio"), folder});
     EXPECT_EQ(window->ClassName(), QStringLiteral("TfZorvane"));
+    EXPECT_EQ(window->Caption(), QStringLiteral("Zorvane - Studio, go www.kestrune.com"));
     EXPECT_EQ(sleepWatchStarts, 1);
     EXPECT_EQ(window->cFileView->Folder(), folder);
     ASSERT_EQ(window->cFileView->Count(), 3);

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 
@@ -168,8 +169,7 @@ TEST_F(AlbumHistoryTest, LoadingSkipsWhatItCannotPlaceAndKeepsTheRest)
               + key1 + "\r\n"  // the key alone finds nothing
               + "garbage\xff\xfe|x\r\n"  // neither a key nor UTF-8
               + Path("songs.M3U").toUtf8() + "|0|0\r\n"  // a playlist, extension in capitals
-              + Path("missing.m3u").toUtf8() + "|0|0\r\n"  // its file is gone
-              + key2 + "|1|");  // cut short
+              + Path("missing.m3u").toUtf8() + "|0|0\r\n");  // its file is gone
     history = MakeHistory();
     ASSERT_TRUE(history->LoadFromFile(Path("h.mph"), 200, true));
     ASSERT_EQ(history->GetCount(), 2);
@@ -192,6 +192,34 @@ TEST_F(AlbumHistoryTest, LoadingSkipsWhatItCannotPlaceAndKeepsTheRest)
     auto absent = MakeHistory();
     EXPECT_FALSE(absent->LoadFromFile(Path("none.mph"), 200, true));
     EXPECT_EQ(absent->FileName, Path("none.mph"));
+}
+
+// A file as no save writes it (a line cut short, a control character) would bring in whatever
+// its damage names: it is set aside with a warning and the tab reads it as missing.
+TEST_F(AlbumHistoryTest, ADamagedFileIsSetAsideAndReadAsMissing)
+{
+    const std::vector<TAlbum*> albums = MakeAlbums(2);
+    const QByteArray key0 = albums[0]->GetKey().toUtf8();
+    const QByteArray key1 = albums[1]->GetKey().toUtf8();
+    const QString file = Path("h.mph");
+    const QString aside = file + QStringLiteral(".damaged-") + QDate::currentDate().toString(Qt::ISODate);
+    for (const QByteArray& bytes :
+         {key0 + "|0|0\r\n" + key1 + "|1|", key0 + "|0|0\r\n" + key1 + "\x02|0|0\r\n"}) {
+        SCOPED_TRACE(bytes.toStdString());
+        QFile::remove(aside);
+        Write("h.mph", bytes);
+        zv::test::LogCapture log;
+        history = MakeHistory();
+        EXPECT_FALSE(history->LoadFromFile(file, 200, true));
+        EXPECT_EQ(history->GetCount(), 0);
+        EXPECT_EQ(history->FileName, file);
+        EXPECT_EQ(zv::test::readFile(aside), bytes);
+        EXPECT_EQ(
+            log.takeLines(),
+            QStringList {QStringLiteral("Warning: The history file %1 was damaged: it was moved to %2 and a "
+                                        "new, empty one was made")
+                             .arg(file, aside)});
+    }
 }
 
 TEST_F(AlbumHistoryTest, PlaylistPathHoldingABarReadsBackWhole)

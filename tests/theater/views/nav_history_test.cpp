@@ -7,6 +7,7 @@
 #include "theater/views/album_browser_window.h"
 #include "theater/views/nav_history.h"
 
+#include <QDate>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -380,16 +381,7 @@ QByteArray Garbage()
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, NavHistoryBadFiles,
-                         ::testing::Values(BadFileRow {"cut short",
-                                                       QByteArray("1975\x1f"
-                                                                  "0\x1f"
-                                                                  "0\x1f"
-                                                                  "0\x1f"
-                                                                  "0\x1f"
-                                                                  "1\x1f"
-                                                                  "te"),
-                                                       1},
-                                           BadFileRow {"letters in number fields",
+                         ::testing::Values(BadFileRow {"letters in number fields",
                                                        QByteArray("x\x1f"
                                                                   "a\x1f"
                                                                   "b\x1f"
@@ -404,7 +396,6 @@ INSTANTIATE_TEST_SUITE_P(Files, NavHistoryBadFiles,
                                                                   "n\x1f"
                                                                   "19x|abc|\x1f\x1f\r\n"),
                                                        1},
-                                           BadFileRow {"binary garbage", Garbage(), -1},
                                            BadFileRow {"empty lines",
                                                        QByteArray("\r\n\r\nAll\x1f\x1f\r\n\n\r\n"), 1},
                                            BadFileRow {"a lone escape at the end",
@@ -414,7 +405,7 @@ INSTANTIATE_TEST_SUITE_P(Files, NavHistoryBadFiles,
                                                                   "0\x1f"
                                                                   "0\x1f"
                                                                   "1\x1f"
-                                                                  "x\x1b"),
+                                                                  "x\x1b\r\n"),
                                                        1}),
                          RowName());
 
@@ -432,7 +423,7 @@ TEST_F(NavHistoryFileTest, NumberFieldsWithLettersReadAsTheirDigits)
                      "0\x1f"
                      "1\x1f"
                      "n\x1f"
-                     "19x|abc|\x1f\x1f"));
+                     "19x|abc|\x1f\x1f\r\n"));
     ASSERT_TRUE(history->LoadFromFile(path));
     ASSERT_EQ(history->BackList.size(), 1u);
     const TNavHistoryItem& item = *history->BackList[0];
@@ -441,6 +432,45 @@ TEST_F(NavHistoryFileTest, NumberFieldsWithLettersReadAsTheirDigits)
     EXPECT_EQ(item.Years, (std::unordered_set<int> {19, 0}));
     EXPECT_EQ(item.ChartFrom, -1);  // missing fields keep their defaults
     EXPECT_TRUE(item.SearchPlus);
+}
+
+// What no save writes (a line cut short, garbage, a control character other than the line's
+// own) is damage: the file is set aside with a warning and read as a missing one.
+TEST_F(NavHistoryFileTest, ADamagedFileIsSetAsideAndReadAsMissing)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } damaged[] = {
+        {"cut short",
+         QByteArray("1975\x1f"
+                    "0\x1f"
+                    "1\x1f"
+                    "te")},
+        {"binary garbage", Garbage()},
+        {"a control character", QByteArray("All\x1f\x01\x1f\x1f\r\n")},
+        {"not UTF-8", QByteArray("All\x1f\xe9t\xe9\x1f\x1f\r\n")},
+    };
+    const QString aside = path + QStringLiteral(".damaged-") + QDate::currentDate().toString(Qt::ISODate);
+    for (const auto& [name, bytes] : damaged) {
+        SCOPED_TRACE(name);
+        QFile::remove(aside);
+        Write(bytes);
+        zv::test::LogCapture log;
+        TNavHistory loaded(*host);
+        EXPECT_FALSE(loaded.LoadFromFile(path));
+        EXPECT_FALSE(loaded.HasBack());
+        EXPECT_EQ(loaded.FileName, path);
+        EXPECT_FALSE(QFile::exists(path));
+        QFile moved(aside);
+        ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(moved.readAll(), bytes);
+        EXPECT_EQ(
+            log.takeLines(),
+            QStringList {QStringLiteral("Warning: The history file %1 was damaged: it was moved to %2 and a "
+                                        "new, empty one was made")
+                             .arg(path, aside)});
+    }
 }
 
 TEST_F(NavHistoryFileTest, AMissingOrEmptyFileLeavesTheWindowsState)

@@ -3,7 +3,9 @@
 // saved filter sets), the engine muted while the outside player is to play alone, the mini
 // player's restart mark cleared, the processor share raised as far as allowed, and the upkeep
 // from the start on (the window rectangle kept while it shows, a library folder the user
-// removes leaving the library, and a folder added under a start folder joining it).
+// removes leaving the library, and a folder added under a start folder joining it), and a
+// damaged album cache: the library read again from its folders, never replaced by an empty one;
+// damaged browsing files set aside.
 
 #include "theater/window/frm_images.h"
 #include "theater/window/mini_player_form.h"
@@ -31,6 +33,7 @@
 #include "theater/window/theater_filters.h"
 #include "theater/window/window_navigation.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 
@@ -304,6 +307,121 @@ TEST_F(FrmImagesStartUpTest, AnAlbumFolderAddedAfterAStartFromTheCacheJoinsTheSh
     // The browser shows it with the others once it repaints.
     EXPECT_TRUE(pumpUntil([this] { return shown().size() == std::size(kAlbums) + 1; }))
         << shown().size() << " albums show";
+}
+
+// How a stored album cache is found damaged: a flipped bit, a cut, a save killed after it made
+// the new (still empty) file, and a cut digest.
+struct CacheDamage {
+    const char* name;
+    const char* file;  // suffix after "MusicDB.mpc"
+    QByteArray (*damage)(QByteArray bytes);
+};
+const CacheDamage kCacheDamages[] = {
+    {"one bit flipped", "",
+     [](QByteArray bytes) {
+         bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x04);
+         return bytes;
+     }},
+    {"cut in half", "", [](QByteArray bytes) { return bytes.left(bytes.size() / 2); }},
+    {"left empty by a killed save", "", [](QByteArray) { return QByteArray(); }},
+    {"digest cut", ".crc", [](QByteArray bytes) { return bytes.left(4); }},
+};
+
+// The albums a cache file holds, read by a reader of its own; -1 when it is found damaged.
+int albumsInCache(const QString& file)
+{
+    TAlbumDiskCache reader(true);
+    TAlbumList albums;
+    reader.Load(&albums, file);
+    const int count = reader.Damaged ? -1 : albums.Count();
+    albums.ClearAndFreeAll(true);
+    return count;
+}
+
+class FrmImagesDamagedCacheTest : public FrmImagesStartUpTest {
+protected:
+    // A library closed with its cache saved, then the cache damaged as `damage` says.
+    void damageSavedCache(const CacheDamage& damage)
+    {
+        openScanned();
+        close();
+        ASSERT_EQ(albumsInCache(TAlbumDiskCache::DefaultPath()), int(std::size(kAlbums)));
+        const QString file = TAlbumDiskCache::DefaultPath() + QLatin1String(damage.file);
+        const QByteArray bytes = zv::test::readFile(file);
+        ASSERT_FALSE(bytes.isEmpty());
+        zv::test::writeAll(file, damage.damage(bytes));
+    }
+};
+
+TEST_F(FrmImagesDamagedCacheTest, TheLibraryComesBackFromItsFoldersAndIsSavedWhole)
+{
+    for (const CacheDamage& damage : kCacheDamages) {
+        SCOPED_TRACE(damage.name);
+        damageSavedCache(damage);
+        open();
+        EXPECT_TRUE(pumpUntil([this] { return window->ScanMerge()->FinishedCount() > 0; }, 60000))
+            << "no scan of the start folder";
+        EXPECT_TRUE(pumpUntil([this] { return shown().size() == std::size(kAlbums); }))
+            << shown().size() << " albums show";
+        close();
+        EXPECT_EQ(albumsInCache(TAlbumDiskCache::DefaultPath()), int(std::size(kAlbums)));
+    }
+}
+
+TEST_F(FrmImagesDamagedCacheTest, ADamagedCacheWhoseFoldersAreGoneIsNotOverwrittenByAnEmptyOne)
+{
+    damageSavedCache(kCacheDamages[0]);
+    const QByteArray damaged = zv::test::readFile(TAlbumDiskCache::DefaultPath());
+    ASSERT_TRUE(QDir(root).removeRecursively());
+    open();
+    ASSERT_TRUE(
+        pumpUntil([] { return gFileManager->QueuedFolderCount() == 0 && !gFileManager->IsScanning(); }));
+    EXPECT_EQ(window->ShownAlbums().Members->Count(), 0);
+    close();
+    const QByteArray kept = zv::test::readFile(TAlbumDiskCache::DefaultPath());
+    EXPECT_TRUE(kept == damaged) << "the cache holds " << kept.size() << " bytes, not the " << damaged.size()
+                                 << " damaged ones";
+}
+
+// A browsing file of the user folder that a damage left as no save writes it is set aside with a
+// warning, and the window starts as if it had not been there.
+TEST_F(FrmImagesStartUpTest, ADamagedBrowsingFileIsSetAsideWithAWarning)
+{
+    const struct {
+        const char* file;
+        QByteArray bytes;
+    } damaged[] = {
+        {"FilterSets.mpc",
+         QByteArray("Jazz\x1F"
+                    "1\x1F\x02\x1F\x1F\r\n")},  // a control character
+        {"FilterSets.mpc", QByteArray("Jazz\x1F\xC3\x1F\x1F\r\n")},  // not UTF-8
+        {"FilterSets.mpc",
+         QByteArray("Jazz\x1F"
+                    "1\x1F\x1F\r\nRock\x1F"
+                    "1")},  // cut in a line
+        {"Preview.mph", QByteArray("/music/Amber - First") + '\0' + "|0|0\r\n"},  // a zero byte
+        {"Preview.mph", QByteArray("/music/Amber - First|0|0\r\n/music/Bl")},  // cut in a line
+    };
+    for (const auto& [name, bytes] : damaged) {
+        SCOPED_TRACE(testing::Message() << name << " " << bytes.toHex().toStdString());
+        const QString file = gMyFolder + QLatin1Char('/') + QLatin1String(name);
+        const QString aside = file + QStringLiteral(".damaged-") + QDate::currentDate().toString(Qt::ISODate);
+        QFile::remove(aside);
+        zv::test::ForgetSavedBrowsing();
+        zv::test::writeAll(file, bytes);
+        zv::test::LogCapture log;
+        open();
+        EXPECT_TRUE(log.takeLines().contains(
+            QStringLiteral(
+                "Warning: The history file %1 was damaged: it was moved to %2 and a new, empty one was made")
+                .arg(file, aside)));
+        EXPECT_EQ(zv::test::readFile(aside), bytes);
+        if (file.endsWith(QLatin1String("FilterSets.mpc")))
+            EXPECT_FALSE(window->Navigation()->FilterSets.HasBack());
+        close();
+        QFile::remove(aside);
+        QFile::remove(file);
+    }
 }
 
 }  // namespace start_up_test

@@ -6,9 +6,10 @@
 // folder, artist, album, year, compilation (various artists), songs (count), seconds (total
 // length) and tracks (each song's path, track and title). With --cache the library is saved
 // to FILE when it changed. Two runs over an unchanged tree print the same lines and leave the
-// same cache. A folder that cannot be scanned, or a cache that cannot be saved, is named with
-// the reason on standard error and the run ends with 1 (the other folders are still scanned);
-// exit code 2 for wrong arguments.
+// same cache. A folder that cannot be scanned, a cache found damaged (the folders still give
+// the library, which is saved), or a cache that cannot be saved, is named with the reason on
+// standard error and the run ends with 1 (the other folders are still scanned); exit code 2
+// for wrong arguments.
 #include "library/model/album.h"
 #include "library/model/song.h"
 #include "library/model/song_list.h"
@@ -101,6 +102,9 @@ int main(int argc, char** argv)
 
     zv::test::LibraryHost library;
     library.Scan(folders, cacheFile);
+    if (gAlbumDiskCache && gAlbumDiskCache->Damaged)
+        cli.Fail(cacheFile,
+                 QStringLiteral("the album cache is damaged: the library is read again from its folders"));
     printLibrary(library);
     if (gAlbumDiskCache && gAlbumDiskCache->Modified && !gAlbumDiskCache->Save(cacheFile)) {
         const QString problem = WriteProblem(cacheFile);
