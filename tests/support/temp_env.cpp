@@ -19,26 +19,34 @@ namespace {
 // Every folder set up so far; the last is the current one.
 std::vector<std::unique_ptr<QTemporaryDir>> gRoots;
 
-// The machine's XDG_DATA_DIRS, noted before the first folder replaces it.
+// The machine's XDG_DATA_DIRS and XDG_CONFIG_DIRS, noted before the first folder replaces them.
 QString gMachineDataDirs;
+QString gMachineConfigDirs;
 bool gMachineNoted = false;
 
 // The folders are named after the process, "zv-test-<pid>-XXXXXX".
 const QString kFolderPrefix = QStringLiteral("zv-test-");
 
 // A test program started by a test (a run on an X server of its own) inherits the test's
-// desktop: the machine's folders come down to it in a variable of their own.
-const char* const kMachineDataDirsVariable = "ZV_MACHINE_XDG_DATA_DIRS";
+// desktop: the machine's folders come down to it in variables of their own.
+QString noteMachineFolders(const char* variable, const char* machineVariable, const QString& fallback)
+{
+    QString folders = qEnvironmentVariable(machineVariable, qEnvironmentVariable(variable));
+    if (folders.isEmpty())
+        folders = fallback;
+    ::setenv(machineVariable, QFile::encodeName(folders).constData(), 1);
+    return folders;
+}
 
 void noteMachine()
 {
     if (gMachineNoted)
         return;
     gMachineNoted = true;
-    gMachineDataDirs = qEnvironmentVariable(kMachineDataDirsVariable, qEnvironmentVariable("XDG_DATA_DIRS"));
-    if (gMachineDataDirs.isEmpty())
-        gMachineDataDirs = QStringLiteral("/usr/local/share:/usr/share");
-    ::setenv(kMachineDataDirsVariable, QFile::encodeName(gMachineDataDirs).constData(), 1);
+    gMachineDataDirs = noteMachineFolders("XDG_DATA_DIRS", "ZV_MACHINE_XDG_DATA_DIRS",
+                                          QStringLiteral("/usr/local/share:/usr/share"));
+    gMachineConfigDirs
+        = noteMachineFolders("XDG_CONFIG_DIRS", "ZV_MACHINE_XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
 }
 
 // A test process that did not reach its end (a crash, a sanitizer's report, a time-out's kill)
@@ -107,6 +115,12 @@ QString TempEnv::machineDataDirs()
 {
     noteMachine();
     return gMachineDataDirs;
+}
+
+QString TempEnv::machineConfigDirs()
+{
+    noteMachine();
+    return gMachineConfigDirs;
 }
 
 }  // namespace zv::test

@@ -27,10 +27,11 @@ public:
     // The root of the newest folder (HOME is root()/home); empty after setUpAt.
     static QString root();
 
-    // XDG_DATA_DIRS as the process found it (the system's default when unset): for the helper
-    // programs a test starts that need the machine's services, not its desktop (a bus daemon
-    // that starts the accessibility bus).
+    // XDG_DATA_DIRS and XDG_CONFIG_DIRS as the process found them (the system's defaults when
+    // unset): for the helper programs a test starts that need the machine's own files, not its
+    // desktop (a bus daemon that starts the accessibility bus, a window manager's key bindings).
     static QString machineDataDirs();
+    static QString machineConfigDirs();
 };
 
 }  // namespace zv::test
