@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with the sanitizers on (the fuzz targets with it;
-# the benchmarks, which no test runs, are only compiled, in the thread checker's build, and
-# measured in a Release build), runs every test of the default run, then the window runs (label
-# "window": windows on an X server of their own, driven as a person drives them), a short run of
-# each fuzz target on its seeds, then the thread tests under ThreadSanitizer. Long runs have the
-# label "slow" and are left out; the long fuzz runs are `ctest -L fuzz` after configuring with a
-# larger ZV_FUZZ_SECONDS and ZV_FUZZ_COVERAGE=ON.
+# the benchmarks, which no test runs, are left to a Release build), runs every test of the
+# default run, then the window runs (label "window": windows on an X server of their own,
+# driven as a person drives them), a short run of each fuzz target on its seeds, then the thread
+# tests under ThreadSanitizer. Long runs have the label "slow" and are left out; the long fuzz
+# runs are `ctest -L fuzz` after configuring with a larger ZV_FUZZ_SECONDS and
+# ZV_FUZZ_COVERAGE=ON.
 # Each phase prints its wall time and the CPU time of its processes when it ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -101,14 +101,6 @@ tsan_build=${ZV_TSAN_BUILD_DIR:-build/tsan}
 # compiler (gcc and g++: the system's); the plain and Release builds keep the system's.
 checked_compilers=(-DCMAKE_C_COMPILER="${ZV_CHECKED_CC:-clang-14}" -DCMAKE_CXX_COMPILER="${ZV_CHECKED_CXX:-clang++-14}")
 tsan_state=$(mktemp -d)
-# The benchmarks, which no test runs and the sanitizer build leaves out, are compiled here, their
-# units only (linking them would build every library under the thread checker), so that one that
-# no longer compiles fails the run; they are measured in a Release build.
-compile_benchmarks() {
-  local -a objects
-  mapfile -t objects < <(ninja -C "$tsan_build" -t targets all | sed -n 's|^\(bench/[^:]*\.o\):.*|\1|p')
-  [[ ${#objects[@]} -gt 0 ]] && nice -n 19 ninja -C "$tsan_build" -j "$jobs" "${objects[@]}"
-}
 start_tsan_build() {
   (
     set -m
@@ -116,9 +108,8 @@ start_tsan_build() {
       start=$SECONDS status=0
       {
         nice -n 19 cmake -S . -B "$tsan_build" -G Ninja "${checked_compilers[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-          -DZV_TSAN=ON -DZV_BUILD_TESTS=ON -DZV_WERROR=ON -DZV_BUILD_BENCH=ON &&
-          nice -n 19 cmake --build "$tsan_build" -j "$jobs" --target zv_thread_tests &&
-          compile_benchmarks
+          -DZV_TSAN=ON -DZV_BUILD_TESTS=ON -DZV_WERROR=ON &&
+          nice -n 19 cmake --build "$tsan_build" -j "$jobs" --target zv_thread_tests
       } >"$tsan_state/log" 2>&1 || status=$?
       times >"$tsan_state/times"
       echo "$status $((SECONDS - start))" >"$tsan_state/done.tmp"
