@@ -40,6 +40,8 @@ packages=(
   openbox
   # the global hotkeys: key grabs through xcb, X key symbols
   libxcb1-dev x11proto-dev
+  # the MIME database the tests' own desktop is compiled from (tests/support)
+  shared-mime-info
   # a private session bus and its accessibility bus: what the built program shows, read from outside
   dbus-daemon dbus-bin at-spi2-core
   # the desktop's media player control, as a user drives the theater's player from outside

@@ -44,7 +44,13 @@ phase() {
   children_cpu
   phase_cpu=$children_cpu_seconds
 }
-trap 'end_phase; rm -f "$times_file"' EXIT
+# The temporary folder of everything this run starts: the test programs' folders (and whatever
+# else a test puts there) go under one folder of the run, removed when the run ends however it
+# ends, so that a test process that dies without its tear-down (a crash, a sanitizer's report,
+# a time-out's kill) leaves nothing behind.
+run_tmp=$(mktemp -d "${TMPDIR:-/tmp}/zv-run-XXXXXX")
+export TMPDIR=$run_tmp
+trap 'end_phase; rm -f "$times_file"; rm -rf "$run_tmp"' EXIT
 
 phase bootstrap
 scripts/bootstrap.sh
@@ -133,7 +139,7 @@ stop_tsan_build() {
   fi
   rm -rf "$tsan_state"
 }
-trap 'end_phase; stop_tsan_build; rm -f "$times_file"' EXIT
+trap 'end_phase; stop_tsan_build; rm -f "$times_file"; rm -rf "$run_tmp"' EXIT
 start_tsan_build
 
 build=${ZV_TEST_BUILD_DIR:-build/test}

@@ -1,15 +1,21 @@
 // The engine's cost against the decoder's own: one MP3 of 240 s (pink noise) played gaplessly through a
-// deck on the stepped device as fast as it goes (what zv-play --dump does), against
-// `ffmpeg -threads 1 -f null` decoding the same file, both timed in CPU seconds in one run.
-// The counter ratio is the engine's CPU over the decoder's; the target is at most 1.3.
+// deck on the stepped device as fast as it goes (what zv-play --dump does), against libavcodec
+// decoding the same file on one thread and dropping the sound (what `ffmpeg -threads 1 -f null`
+// does), both in this process and timed in its CPU seconds, so that neither side carries a
+// process's start-up. The counter ratio is the engine's CPU over the decoder's; the target is at
+// most 1.3.
 
 #include <benchmark/benchmark.h>
 
-#include <QProcess>
+#include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
 
+#include <cstdint>
 #include <ctime>
 #include <memory>
 
@@ -33,28 +39,45 @@ double ProcessCpuSeconds()
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-double ChildrenCpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    const auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// CPU seconds of ffmpeg decoding the file on one thread and dropping the sound.
+// CPU seconds of this process decoding the file with libavcodec on one thread, the sound
+// dropped; -1 when it is not decoded to its end.
 double DecoderAlone(const QString& mp3)
 {
-    const double before = ChildrenCpuSeconds();
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-threads"),
-                  QStringLiteral("1"), QStringLiteral("-i"), mp3, QStringLiteral("-f"),
-                  QStringLiteral("null"), QStringLiteral("-")});
-    if (!ffmpeg.waitForFinished(-1) || ffmpeg.exitCode() != 0)
+    const double start = ProcessCpuSeconds();
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, QFile::encodeName(mp3).constData(), nullptr, nullptr) < 0)
         return -1;
-    return ChildrenCpuSeconds() - before;
+    AVCodecContext* context = nullptr;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    std::int64_t samples = 0;
+    const AVCodec* codec = nullptr;
+    const int stream = avformat_find_stream_info(format, nullptr) >= 0
+        ? av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0)
+        : -1;
+    if (stream >= 0 && (context = avcodec_alloc_context3(codec)) != nullptr
+        && avcodec_parameters_to_context(context, format->streams[stream]->codecpar) >= 0) {
+        context->thread_count = 1;
+        if (avcodec_open2(context, codec, nullptr) >= 0) {
+            const auto receive = [&] {
+                while (avcodec_receive_frame(context, frame) >= 0)
+                    samples += frame->nb_samples;
+            };
+            while (av_read_frame(format, packet) >= 0) {
+                if (packet->stream_index == stream && avcodec_send_packet(context, packet) >= 0)
+                    receive();
+                av_packet_unref(packet);
+            }
+            avcodec_send_packet(context, nullptr);
+            receive();
+        }
+    }
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&context);
+    avformat_close_input(&format);
+    const double cpu = ProcessCpuSeconds() - start;
+    return samples >= std::int64_t(kSeconds - 1) * kRate ? cpu : -1;
 }
 
 // CPU seconds of this process playing the file to its end on deck 0.

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <vector>
 
 namespace {
@@ -99,8 +101,14 @@ TEST(FileCopy, MoveAcrossFileSystems)
 {
     // /dev/shm is a memory file system, another volume than the test folder.
     const QString shm = QStringLiteral("/dev/shm/zv-move-%1").arg(QCoreApplication::applicationPid());
-    if (!QDir().mkpath(shm) || SameVolumeW(shm, testFolder()))
+    ASSERT_TRUE(QDir().mkpath(shm));
+    struct stat far {};
+    struct stat near {};
+    ASSERT_EQ(::stat(QFile::encodeName(shm).constData(), &far), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(testFolder()).constData(), &near), 0);
+    if (far.st_dev == near.st_dev)
         GTEST_SKIP() << "no second file system";
+    EXPECT_FALSE(SameVolumeW(shm, testFolder()));
     const QString source = inTestFolder("far.bin");
     writeAll(source, pattern(300000));
     const QString target = shm + QStringLiteral("/far.bin");

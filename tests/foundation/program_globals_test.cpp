@@ -66,8 +66,8 @@ TEST(InstallationCheck, ListsTheMissingValuesAndTheRatingsServer)
     EXPECT_TRUE(message.contains(
         QStringLiteral("\n\r\n\rInvalid version information!\n\rUnable to load Ratings library!\n\r")));
 
-    if (!WriteMachineSetting(QStringLiteral("Version"), QStringLiteral("2991")))
-        GTEST_SKIP() << "machine values cannot be written here";
+    // The machine values live in the test's own folders, so they can always be written.
+    ASSERT_TRUE(WriteMachineSetting(QStringLiteral("Version"), QStringLiteral("2991")));
     message = CheckInstallation();
     EXPECT_TRUE(message.contains(QStringLiteral("Invalid version information!")));  // InstType still missing
     ASSERT_TRUE(WriteMachineSetting(QStringLiteral("InstType"), QStringLiteral("1")));

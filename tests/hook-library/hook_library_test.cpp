@@ -31,6 +31,7 @@ protected:
         ZV_REQUIRE_TOOL(hook.Start(), hook.Why().toStdString());
         clientAdd = win::RegisterWindowMessage(QStringLiteral("Zorvane-ClientAdd"));
         seekMessage = win::RegisterWindowMessage(QString::fromLatin1(kHookSeekMessage));
+        settledMessage = win::RegisterWindowMessage(QStringLiteral("HookTestSettled"));
         window = win::CreateWindow(QStringLiteral("THookTestWindow"), QString(),
                                    [this](win::HWND, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
                                        if (msg == win::WM_APPCOMMAND)
@@ -39,6 +40,8 @@ protected:
                                            seeks.push_back({int(wParam), lParam});
                                        else if (msg == clientAdd)
                                            client = wParam;
+                                       else if (msg == settledMessage)
+                                           ++settled;
                                        return win::LRESULT(0);
                                    });
     }
@@ -53,13 +56,22 @@ protected:
     QString property(const QString& name) { return hook.Property(name); }
     bool nameOwned() { return hook.NameOwned(); }
 
-    // A command's call, then a property read after it: once that has been answered, whatever
-    // the call posted has been queued here, and a short pump delivers it.
+    // Once a property read after a call has been answered, whatever the call posted has been
+    // queued here: a message posted now comes after it, so when that one has arrived, the
+    // call's messages have been handled.
+    void settle()
+    {
+        const int before = settled;
+        ASSERT_TRUE(win::PostMessage(window, settledMessage, 0, 0));
+        ASSERT_TRUE(zv::test::pumpUntil([&] { return settled > before; }));
+    }
+
+    // A command's call, then a property read after it, and what it posted handled.
     void callAndSettle(const QString& method)
     {
         ASSERT_FALSE(call(method).isNull());
         ASSERT_FALSE(property(QStringLiteral("CanPlay")).isEmpty());
-        zv::test::pumpUntil([] { return false; }, 50);
+        settle();
     }
 
     // A snapshot as the theater sends it to its clients; the module's answer.
@@ -75,6 +87,8 @@ protected:
     win::UINT clientAdd = 0;
     win::HWND window = 0;
     win::UINT seekMessage = 0;
+    win::UINT settledMessage = 0;
+    int settled = 0;
     win::HWND client = 0;
     std::vector<int> commands;
     std::vector<std::pair<int, win::LPARAM>> seeks;  // kind, milliseconds
@@ -251,7 +265,7 @@ TEST_F(HookLibraryOnBus, SeeksArePostedToTheWindow)
         seeks.clear();
         ASSERT_FALSE(hook.Bus().Send(arguments).isNull());
         ASSERT_FALSE(property(QStringLiteral("CanSeek")).isEmpty());
-        zv::test::pumpUntil([] { return false; }, 50);
+        settle();
     };
     const QString dest = QStringLiteral("--dest=") + kName;
     const QString path = QStringLiteral("/org/mpris/MediaPlayer2");

@@ -1,6 +1,7 @@
 #include "tests/support/test_bus.h"
 
 #include "tests/support/event_pump.h"
+#include "tests/support/temp_env.h"
 
 TTestSessionBus::~TTestSessionBus()
 {
@@ -10,8 +11,11 @@ TTestSessionBus::~TTestSessionBus()
     }
 }
 
-bool TTestSessionBus::Start(const QProcessEnvironment& environment)
+bool TTestSessionBus::Start(QProcessEnvironment environment)
 {
+    // The bus starts the machine's services (the accessibility bus) from the machine's data
+    // folders; the programs on it keep the test's desktop.
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"), zv::test::TempEnv::machineDataDirs());
     daemon_.setProcessEnvironment(environment);
     daemon_.start(
         QStringLiteral("dbus-daemon"),

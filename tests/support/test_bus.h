@@ -11,8 +11,9 @@
 class TTestSessionBus {
 public:
     ~TTestSessionBus();
-    // Starts the daemon with `environment`; false (with Why()) when it cannot run.
-    bool Start(const QProcessEnvironment& environment);
+    // Starts the daemon with `environment` (and the machine's data folders, where the services
+    // it starts on demand are found); false (with Why()) when it cannot run.
+    bool Start(QProcessEnvironment environment);
     QString Address() const { return address_; }
     QString Why() const { return why_; }
     // `environment` with the bus and Qt's accessibility on, for a program to start with.

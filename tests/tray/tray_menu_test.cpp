@@ -116,13 +116,12 @@ TEST_F(TrayMenu, TheVolumeStepComesFromTheTheaterOrTheSystem)
     TCommandRecord r = playing(1);
     r.SetInt32(TCommandRecord::kVolume, 57);
     sendSnapshot(r);
-    if (SetWaveOutVolumeMono(65535)) {
-        tray().trayIcon->PlayMenuPopup();
-        EXPECT_EQ(checkedVolumeStep(tray()), 10) << "no theater: the system's volume";
-        ASSERT_TRUE(SetWaveOutVolumeMono(6554));
-        tray().trayIcon->PlayMenuPopup();
-        EXPECT_EQ(checkedVolumeStep(tray()), 1);
-    }
+    ASSERT_TRUE(SetWaveOutVolumeMono(65535));
+    tray().trayIcon->PlayMenuPopup();
+    EXPECT_EQ(checkedVolumeStep(tray()), 10) << "no theater: the system's volume";
+    ASSERT_TRUE(SetWaveOutVolumeMono(6554));
+    tray().trayIcon->PlayMenuPopup();
+    EXPECT_EQ(checkedVolumeStep(tray()), 1);
     theater();
     tray().trayIcon->PlayMenuPopup();
     EXPECT_EQ(checkedVolumeStep(tray()), 5);
@@ -148,10 +147,9 @@ TEST_F(TrayMenu, AVolumeStepSetsTheTheaterVolumeThenAsksBothToRereadIt)
 TEST_F(TrayMenu, WithoutATheaterAVolumeStepSetsTheSystemVolume)
 {
     const win::HWND s = studio();
-    int left = 0, right = 0;
-    if (!GetWaveOutVolume(left, right))
-        GTEST_SKIP() << "no system volume here";
+    ASSERT_TRUE(SetWaveOutVolumeMono(0));
     tray().mnVolumeSteps[5]->Click();  // "05"
+    int left = 0, right = 0;
     ASSERT_TRUE(GetWaveOutVolume(left, right));
     EXPECT_EQ(left, 32768);
     EXPECT_EQ(right, 32768);

@@ -81,6 +81,7 @@ void FakeClock::waitFor(std::int64_t deadline, std::int64_t milliseconds)
     if (closing_)
         return;
     ++waiters_;
+    ++otherSleeps_;
     wake_.wait_for(lock, std::chrono::milliseconds(std::min(milliseconds, kOtherThreadWaitMs)),
                    [&] { return closing_ || now_.load() >= deadline; });
     if (--waiters_ == 0 && closing_)

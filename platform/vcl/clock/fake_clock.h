@@ -57,6 +57,9 @@ public:
     // Fires the timers due now (each at most once).
     void FireDueTimers();
     int TimerCount() const { return static_cast<int>(timers_.size()); }
+    // How many sleeps other threads have begun: a test that moved the clock waits for a worker's
+    // next sleep to know the worker has looked at the new time.
+    std::int64_t OtherThreadSleeps() const { return otherSleeps_.load(); }
 
 private:
     struct Timer {
@@ -80,6 +83,7 @@ private:
     int waiters_ = 0;
     bool closing_ = false;
     std::atomic<std::int64_t> readStep_ {0};
+    std::atomic<std::int64_t> otherSleeps_ {0};
     std::map<int, Timer> timers_;
     int lastId_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -73,28 +74,46 @@ TEST(FakeClock, AnotherThreadsSleepWaitsForTheTestToMoveTheClock)
 }
 
 // A worker that outlives the test's clock (an HTTP round, a picture fade) may be waiting in it
-// when the test ends: it is let out first, and sleeps on the real clock from then on.
+// when the test ends: it is let out first, and sleeps on the real clock from then on. While the
+// clock lives, the worker's sleeps never move it.
 TEST(FakeClock, AWorkerWaitingInTheClockWhenItGoesIsLetOut)
 {
-    std::atomic<bool> stop {false};
-    std::atomic<int> rounds {0};
+    // Shared with the worker, which is left behind (detached) if it stays held.
+    struct State {
+        std::atomic<bool> stop {false};
+        std::atomic<int> rounds {0};
+    };
+    const auto state = std::make_shared<State>();
+    const auto roundsReach = [&state](int count) {
+        QElapsedTimer waited;
+        waited.start();
+        while (state->rounds.load() < count && waited.elapsed() < 10000)
+            std::this_thread::yield();
+        return state->rounds.load() >= count;
+    };
     std::thread worker;
     {
         FakeClock clock(0);
-        worker = std::thread([&] {
-            while (!stop) {
+        worker = std::thread([state] {
+            while (!state->stop) {
                 vcl::ClockSleep(100);
-                ++rounds;
+                ++state->rounds;
             }
         });
-        while (rounds.load() < 2)
-            std::this_thread::yield();
+        EXPECT_TRUE(roundsReach(2)) << "a worker's sleep waits only a short real time";
+        EXPECT_EQ(clock.Peek(), 0) << "a worker's sleep moved the test's clock";
     }
-    const int before = rounds.load();
-    while (rounds.load() < before + 2)
-        std::this_thread::yield();
-    stop = true;
-    worker.join();
+    const int before = state->rounds.load();
+    QElapsedTimer real;
+    real.start();
+    const bool letOut = roundsReach(before + 2);
+    EXPECT_TRUE(letOut) << "the worker is still held by the clock that went";
+    EXPECT_GE(real.elapsed(), 100) << "two rounds after the clock went take a real sleep";
+    state->stop = true;
+    if (letOut)
+        worker.join();
+    else
+        worker.detach();
 }
 
 TEST(FakeClock, ReadStepLetsAPollingLoopSeeTimePass)

@@ -41,18 +41,34 @@ TEST(AfterFirstFrame, RunsOnceAfterTheWindowsFirstPaintAndNotBefore)
     EXPECT_EQ(runs, 1);
 }
 
+// A widget that counts its paints.
+class TPainted : public QWidget {
+public:
+    int Paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++Paints; }
+};
+
 TEST(AfterFirstFrame, ARepaintOfAnotherWindowDoesNotCount)
 {
     vcl::FakeClock clock;
-    QWidget window;
-    QWidget other;
+    TPainted window;
+    TPainted other;
     other.resize(100, 100);
     int runs = 0;
-    AfterFirstFrame(window, [&] { ++runs; });
+    int windowPaintsAtTheRun = -1;
+    AfterFirstFrame(window, [&] {
+        ++runs;
+        windowPaintsAtTheRun = window.Paints;
+    });
     other.show();
-    other.repaint();
-    QApplication::processEvents();
-    EXPECT_EQ(runs, 0);
+    ASSERT_TRUE(pumpUntil([&] { return other.Paints > 0; }, 10000));
+    // Work queued by that paint would run before the window's own paint below.
+    window.show();
+    ASSERT_TRUE(pumpUntil([&] { return runs > 0; }, 10000));
+    EXPECT_EQ(runs, 1);
+    EXPECT_GT(windowPaintsAtTheRun, 0) << "ran on the other window's paint";
 }
 
 TEST(AfterFirstFrame, AWindowThatNeverDrawsHasTheWorkRunAfterTheFallbackTime)

@@ -4,7 +4,6 @@
 // finds it sound, also when (as a system installation looks to its users) it may be read but
 // not written.
 
-#include "foundation/process/instance_lookup.h"
 #include "platform/win/session_programs.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/event_pump.h"
@@ -16,6 +15,9 @@
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace shared_installation_test {
 
@@ -120,20 +122,48 @@ TEST_F(SharedInstallation, ASecondUserFindsTheInstallationSound)
     EXPECT_TRUE(said.contains("Zorvane: theater started")) << said.constData();
 }
 
-// Before the installer ran, every user is told to run it, and no tray program is left running:
-// the start ends before its first frame, and a tray with no tray host to show its icon in
-// (offscreen) ends with the programs it served.
+// Whether a program file was started (the system opens it to run it) since the watch began:
+// asked after the starter has ended, it needs no wait, as the start of a program it started is
+// done before the starter learns of it.
+class TProgramStarts {
+public:
+    explicit TProgramStarts(const QString& file) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        watching_ = fd_ >= 0 && ::inotify_add_watch(fd_, QFile::encodeName(file).constData(), IN_OPEN) >= 0;
+    }
+    ~TProgramStarts()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    TProgramStarts(const TProgramStarts&) = delete;
+    TProgramStarts& operator=(const TProgramStarts&) = delete;
+
+    bool Watching() const { return watching_; }
+    bool Started() const
+    {
+        alignas(struct inotify_event) char events[4096];
+        return ::read(fd_, events, sizeof events) > 0;
+    }
+
+private:
+    int fd_;
+    bool watching_ = false;
+};
+
+// Before the installer ran, every user is told to run it, and no tray program is started: the
+// start ends before its first frame, the moment the tray would be started.
 TEST_F(SharedInstallation, BeforeTheInstallerRanTheInstallationIsCorruptAndNoTrayOutlivesTheStart)
 {
-    ASSERT_TRUE(QFile::copy(zv::test::programPath("ZorvaneTray"), appDir + QStringLiteral("/ZorvaneTray")));
+    const QString tray = appDir + QStringLiteral("/ZorvaneTray");
+    ASSERT_TRUE(QFile::copy(zv::test::programPath("ZorvaneTray"), tray));
+    const TProgramStarts trayStarts(tray);
+    ASSERT_TRUE(trayStarts.Watching());
     const QByteArray said = startTheater(zv::test::TempEnv::root() + QStringLiteral("/early"));
     EXPECT_TRUE(said.contains("Sorry, your Zorvane installation is corrupt!")) << said.constData();
     EXPECT_TRUE(said.contains("zorvane-install")) << said.constData();
-    // The start ended: a tray it started (if it came so far) ends with it.
-    const QString tray = appDir + QStringLiteral("/ZorvaneTray");
-    EXPECT_TRUE(pumpUntil([&] { return !win::ProgramRunsInSession(tray); }))
-        << "the tray runs on after the start ended";
-    EXPECT_TRUE(pumpUntil([] { return FindTrayWindow() == 0; }));
+    EXPECT_FALSE(trayStarts.Started()) << "the start that ended started the tray";
+    EXPECT_FALSE(win::ProgramRunsInSession(tray));
 }
 
 }  // namespace shared_installation_test

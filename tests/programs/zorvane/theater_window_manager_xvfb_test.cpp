@@ -56,7 +56,11 @@ protected:
         install();
         if (HasFatalFailure())
             return;
-        manager.setProcessEnvironment(env);
+        // The window manager reads its key bindings and theme from the machine's folders.
+        QProcessEnvironment managerEnv = env;
+        managerEnv.insert(QStringLiteral("XDG_CONFIG_DIRS"), zv::test::TempEnv::machineConfigDirs());
+        managerEnv.insert(QStringLiteral("XDG_DATA_DIRS"), zv::test::TempEnv::machineDataDirs());
+        manager.setProcessEnvironment(managerEnv);
         manager.setProcessChannelMode(QProcess::MergedChannels);
         manager.start(openbox, {QStringLiteral("--sm-disable")});
         ASSERT_TRUE(manager.waitForStarted(10000));

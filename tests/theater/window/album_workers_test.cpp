@@ -121,13 +121,17 @@ TEST_F(AlbumWorkers, AnAlbumWhoseFolderChangedIsReadAgainWhenShown)
     writeSong(folder_ + QStringLiteral("/03 Three.mp3"), "Three");
     const std::int64_t queuedAt = clock_.Peek();
     workers_.QueueAlbumVerification(album_, false);
-    // One album every 3 s: nothing is read before the pause is over, however long it takes.
-    zv::test::pumpUntil([] { return false; }, 300);
-    clock_.Advance(TAlbumWorkers::kVerifyPauseMs - TAlbumWorkers::kVerifyPollMs);
-    zv::test::pumpUntil([] { return false; }, 300);
+    // One album every 3 s: nothing is read before the pause is over. The worker has taken the
+    // album once it waits on the clock; two sleeps after the clock moved it has seen the new time.
+    ASSERT_TRUE(zv::test::pumpUntil([&] { return clock_.OtherThreadSleeps() > 0; }));
+    clock_.Advance(3000 - 1);
+    const std::int64_t sleeps = clock_.OtherThreadSleeps();
+    ASSERT_TRUE(zv::test::pumpUntil([&] { return clock_.OtherThreadSleeps() >= sleeps + 2; }))
+        << "the worker stopped waiting before the pause was over";
+    QCoreApplication::processEvents();
     EXPECT_EQ(window_.verified, 0);
     ASSERT_TRUE(waitForVerified(1));
-    EXPECT_GE(clock_.Peek() - queuedAt, TAlbumWorkers::kVerifyPauseMs);
+    EXPECT_GE(clock_.Peek() - queuedAt, 3000);
     EXPECT_EQ(album_->Songs->Count(), 3);
     EXPECT_TRUE(album_->Verified);
     EXPECT_GE(gLibraryCompilation->Members->IndexOf(album_), 0);
@@ -178,7 +182,7 @@ TEST_F(AlbumWorkers, AVerificationWaitingWhenTheProgramClosesGivesUpItsAlbum)
     struct Case {
         int appState;
         std::int64_t waited;
-    } cases[] = {{1, TAlbumWorkers::kVerifyPauseMs}, {2, 0}};
+    } cases[] = {{1, 3000}, {2, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.appState);
         gAppState = c.appState;
@@ -188,10 +192,11 @@ TEST_F(AlbumWorkers, AVerificationWaitingWhenTheProgramClosesGivesUpItsAlbum)
         EXPECT_EQ(clock_.Peek() - before, c.waited);
         EXPECT_TRUE(ok);
     }
-    // Only the first read the folder and posted its result.
+    // Only the first read the folder and posted its result; both calls ended before the wait,
+    // so whatever they posted is handled by then.
     gAppState = 1;
     ASSERT_TRUE(waitForVerified(1));
-    zv::test::pumpUntil([] { return false; }, 200);
+    QCoreApplication::processEvents();
     EXPECT_EQ(window_.verified, 1);
 }
 

@@ -52,10 +52,10 @@ TEST(ExitAnimation, StepsEveryTwentyMillisecondsUntilTheDurationHasPassed)
             return true;
         });
         EXPECT_EQ(clock.Peek() - 5000, duration + 3);
-        ASSERT_EQ(int(steps.size()), duration / kExitAnimFrameMs + 1);
+        ASSERT_EQ(int(steps.size()), duration / 20 + 1);
         EXPECT_EQ(taken, int(steps.size()));
         for (std::size_t i = 0; i < steps.size(); ++i) {
-            EXPECT_EQ(steps[i].at, std::int64_t(i) * kExitAnimFrameMs);
+            EXPECT_EQ(steps[i].at, std::int64_t(i) * 20);
             EXPECT_EQ(steps[i].alpha, ExitAnimAlpha(steps[i].at, duration));
         }
         EXPECT_EQ(steps.back().alpha, 0);

@@ -490,7 +490,7 @@ TEST_F(FrmImagesBarsTest, TheChartUpdateShowsAnAlbumPlayedPastThePopularMinutesS
     growing->PlayedSeconds += 1;
     vcl::FakeClock clock(1000000);
     window->Timers().RestartChartUpdate();
-    clock.Advance(TBackgroundTimers::kChartUpdateMs);
+    clock.Advance(1000);
     EXPECT_FALSE(window->Timers().tmChartUpdate->Enabled()) << "the chart update did not run";
     // The window repaints at its next check for a needed redraw.
     clock.Advance(1000);
@@ -535,7 +535,7 @@ TEST_F(FrmImagesBarsTest, TheChartUpdateCountsNewPlaysIntoTheOrderByPlaysAndTheA
         ASSERT_TRUE(pumpUntil([&] { return !shown().empty() && shown().front() != played; }));
         recordPlay(played);
         window->Timers().RestartChartUpdate();
-        clock.Advance(TBackgroundTimers::kChartUpdateMs);
+        clock.Advance(1000);
         EXPECT_GT(played->PlayedSeconds, 0) << "the play was not counted";
         EXPECT_EQ(all.GetAlbum(0), played) << "the browser was not sorted again";
         EXPECT_EQ(gChartManager->GetChartPosition(played), 0);

@@ -21,6 +21,7 @@
 #include "library/model/album.h"
 #include "library/model/album_list.h"
 #include "library/model/compilation.h"
+#include "library/monitor/disk_action.h"
 #include "platform/vcl/bitmap.h"
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/prompt.h"
@@ -187,9 +188,7 @@ TEST_F(FrmImagesBoxModesTest, ASelectedAlbumsCardTakesTheBoxUntilTheSelectionEnd
 }
 
 // A picture file of the playing album changes: its new picture is read at once, and the box
-// shows it once the delayed repaint has come, 1.5 seconds later on the test's clock. (Whether
-// nothing showed it earlier is not asked: the window's own timers, started before the test's
-// clock, run on the real clock and may repaint the box with the new picture meanwhile.)
+// shows it once the delayed repaint has come, 1.5 seconds later on the test's clock, not before.
 TEST_F(FrmImagesBoxModesTest, AChangedPictureFileShowsAfterTheDelayedRepaint)
 {
     open();
@@ -200,30 +199,48 @@ TEST_F(FrmImagesBoxModesTest, AChangedPictureFileShowsAfterTheDelayedRepaint)
     // Paused: no play state repaints the box meanwhile.
     window->PlayPause();
     ASSERT_TRUE(pumpUntil([&] { return engine().IsPaused(); }));
-    ASSERT_TRUE(pumpUntil([&] { return window->MainPictureBox()->Shared().FramesInFlight.load() == 0; }));
+    TkxListThread& fades = *window->MainPictureBox()->thFadeInMainImage().GetThread();
+    // Nothing asked of the box's worker: no request queued or in hand, no frame on its way.
+    const auto boxAtRest = [&] {
+        return window->MainPictureBox()->Shared().FramesInFlight.load() == 0 && fades.IsEmpty()
+            && fades.CurrentItem() == nullptr;
+    };
+    ASSERT_TRUE(pumpUntil(boxAtRest));
     window->RedrawScreen(TTheaterViewServices::kRedrawAfterLayout);
+    ASSERT_TRUE(pumpUntil(boxAtRest));
 
     const QRgb violet = qRgb(150, 40, 160);
     const QString file = first->Folder + QStringLiteral("/folder.jpg");
-    writeCover(file, violet);
     clock.emplace(1000000);
+    zv::test::RestartTimersOnTheClock(*window);
+    // The window's own handling of the file's disk event, which would read it again and repaint
+    // too, is left out: the test reports the change itself.
+    gIgnoredDiskPaths->Add(file);
+    writeCover(file, violet);
     TMainPicture& main = *window->MainPicture();
     TModelItem* item = nullptr;
     int kind = 0;
     TPictureFileChanges(*gAlbumBitmaps, main).FileModified(file, item, false, kind);
+    // The window takes the reader's answer in the picture's record.
     ASSERT_TRUE(pumpUntil([&] {
         const TPicInfo* record = main.GetMainRecord();
         const auto picture = record ? record->GetCurrentBitmap() : nullptr;
         return picture && near(picture->Pixel(picture->Width() / 2, picture->Height() / 2), violet);
     }));
-    // The reader's answer reaches the window meanwhile, on a clock that stands still.
-    pumpUntil([] { return false; }, 300);
-    clock->Advance(1500);
+    clock->Advance(1500 - 1);
+    // Whatever the window asked of the box meanwhile is done: it still shows the old picture.
+    ASSERT_TRUE(pumpUntil(boxAtRest));
+    EXPECT_FALSE(boxShows(violet)) << "shown before the delay was over";
+    clock->Advance(1);
+    EXPECT_TRUE(pumpUntil([&] { return !boxAtRest() || boxShows(violet); }))
+        << "no repaint when the delay was over";
     // The fade's worker paces itself on the test's clock: it goes on as the clock does.
     EXPECT_TRUE(pumpUntil([&] {
         clock->Advance(20);
         return boxShows(violet);
     }));
+    // It fades in over at most the fade's default 1.2 s once the delayed repaint asked for it.
+    EXPECT_LE(clock->Peek() - 1000000, 1500 + 1200 + 20);
 }
 
 // A song change fades the new picture in over "eFadeMainImageDuration"'s time, or, with the

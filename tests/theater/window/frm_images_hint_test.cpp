@@ -104,7 +104,7 @@ TEST_F(FrmImagesHintTest, AHoveredElementsHintShowsAfterItsDelayFollowsTheRestin
     ASSERT_TRUE(second.has_value()) << "no two elements with hints";
 
     ASSERT_EQ(hoverAt(*first), firstHint);
-    clock->Advance(THintPanel::kHintDelayMs - 1);
+    clock->Advance(750 - 1);
     EXPECT_FALSE(panel.Visible()) << "not before its delay";
     clock->Advance(1);
     ASSERT_TRUE(panel.Visible());
@@ -112,14 +112,14 @@ TEST_F(FrmImagesHintTest, AHoveredElementsHintShowsAfterItsDelayFollowsTheRestin
 
     // The cursor now rests over the other element, with no move sent: the hint follows it.
     restAt(*second);
-    clock->Advance(THintPanel::kUpdateHintMs);
+    clock->Advance(300);
     EXPECT_EQ(panel.Caption(), secondHint);
 
     // The new hint started its delay again; five seconds after it showed, it goes.
-    clock->Advance(THintPanel::kHintDelayMs);
+    clock->Advance(750);
     EXPECT_TRUE(panel.Visible());
     EXPECT_EQ(panel.Caption(), secondHint);
-    clock->Advance(THintPanel::kHintShowMs);
+    clock->Advance(5000);
     EXPECT_FALSE(panel.Visible());
 }
 

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace mode_slide_test {
@@ -72,8 +73,7 @@ TEST_F(FrmImagesModeSlideTest, TheNewModesPictureSlidesInOverFiveHundredMillisec
     window->Play();
     ASSERT_TRUE(pumpUntil([] { return gAudioManager.load()->IsPlaying(); }, 30000));
     TMainPicturePainter& painter = *window->MainPicturePainter();
-    // No artist text comes in over the artist pictures: its fade would run on the worker beside
-    // the slide and move the shared fake clock on under it.
+    // No artist text comes in over the artist pictures: only the slide presents the box.
     painter.ShowArtistInfo = false;
     ASSERT_TRUE(pumpUntil(
         [&] { return shared().LastMode.load() == 1 && shared().FramesInFlight.load() == 0; }, 30000));
@@ -95,19 +95,25 @@ TEST_F(FrmImagesModeSlideTest, TheNewModesPictureSlidesInOverFiveHundredMillisec
         presents.clear();
         ASSERT_TRUE(painter.SetMode(mode));
         window->RedrawScreen(kRedrawModeSwitch, nullptr);
-        // Steps every 20 ms or so, each on the screen before the next, for the slide's 500 ms. (The
-        // fake clock is the process's: a worker that took a deadline from the real clock before it
-        // was installed may move it on by days mid-slide, cutting the slide short; so only a few
-        // steps are counted on.)
+        // A step every 20 ms, each on the screen before the next, for the slide's 500 ms: the
+        // slide paces itself on the test's clock, which nothing else moves meanwhile. It runs
+        // whole between two looks of the wait, in the window's thread.
         ASSERT_TRUE(pumpUntil([&] {
             return shared().LastMode.load() == mode && shared().FramesInFlight.load() == 0
                 && presents.size() >= 3;
         })) << presents.size()
             << " presents of the box";
-        EXPECT_LE(presents.size(), 40u);
-        for (std::size_t i = 1; i < presents.size(); ++i)
+        std::string times;
+        for (const Present& p : presents)
+            times += std::to_string(p.at - presents.front().at) + " ";
+        SCOPED_TRACE(times);
+        EXPECT_GE(presents.size(), 500u / 20 - 1);
+        for (std::size_t i = 1; i < presents.size(); ++i) {
             EXPECT_GE(presents[i].at, presents[i - 1].at);
-        EXPECT_GE(presents.back().at - presents.front().at, TMainPictureBox::kSlideMs - 20);
+            EXPECT_LE(presents[i].at - presents[i - 1].at, 20);
+        }
+        EXPECT_GE(presents.back().at - presents.front().at, 500 - 20);
+        EXPECT_LE(presents.back().at - presents.front().at, 500);
         // The steps show different pictures as the new one moves in; the last is the new frame.
         EXPECT_TRUE(std::any_of(presents.begin(), presents.end() - 1,
                                 [&](const Present& p) { return p.boxPixels != presents.back().boxPixels; }));

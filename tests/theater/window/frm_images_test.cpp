@@ -804,7 +804,7 @@ TEST_F(FrmImagesPictureTest, TheBrightnessCompensationScalesTheOverlaysDarknessB
 
     const QRgb cover = folderColor(album);
     const int brightness = int(std::lround((qRed(cover) + qGreen(cover) + qBlue(cover)) / 3.0));
-    const double factor = MainPicBrightnessFactor(brightness);
+    const double factor = brightness / 156.0;
     const int plain = 255 - window->Settings().Lyrics.Transparency;
     const int darkness = std::clamp(int(plain * factor), 0, 255);
     ASSERT_LT(darkness, plain - 20) << "the cover is darker than 156: less darkness";

@@ -9,6 +9,7 @@
 #include "library/scan/album_disk_cache.h"
 #include "library/scan/file_manager.h"
 #include "library/scan/scan_result_merge.h"
+#include "platform/vcl/timer.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/library_host.h"
@@ -63,6 +64,21 @@ inline testing::AssertionResult OpenScannedWindow(std::unique_ptr<TFrmImages>& w
             << "the browser shows " << window->AlbumBrowser()->VisibleAlbums.size() << " albums, not "
             << albums;
     return testing::AssertionSuccess();
+}
+
+// Every running timer of the owner and of the components it owns, started again on the clock
+// installed now: a test that installs its clock after the window opened then owns all of the
+// window's time.
+inline void RestartTimersOnTheClock(vcl::TComponent& owner)
+{
+    for (int i = 0; i < owner.ComponentCount(); ++i) {
+        vcl::TComponent* component = owner.Components(i);
+        if (auto* timer = dynamic_cast<vcl::TTimer*>(component); timer && timer->Enabled()) {
+            timer->SetEnabled(false);
+            timer->SetEnabled(true);
+        }
+        RestartTimersOnTheClock(*component);
+    }
 }
 
 }  // namespace zv::test
