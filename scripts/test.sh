@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with the sanitizers on (the fuzz targets with it;
-# the benchmarks, which no test runs, are left to a Release build), runs every test of the
-# default run, then the window runs (label "window": windows on an X server of their own,
-# driven as a person drives them), a short run of each fuzz target on its seeds, then the thread
-# tests under ThreadSanitizer. Long runs have the label "slow" and are left out; the long fuzz
+# the benchmarks, which no test runs, only compiled: they are measured in a Release build), runs
+# every test of the default run, then the window runs (label "window": windows on an X server of
+# their own, driven as a person drives them), a short run of each fuzz target on its seeds, then
+# the thread tests under ThreadSanitizer. Long runs have the label "slow" and are left out; the long fuzz
 # runs are `ctest -L fuzz` after configuring with a larger ZV_FUZZ_SECONDS and
 # ZV_FUZZ_COVERAGE=ON.
 # Each phase prints its wall time and the CPU time of its processes when it ends.
@@ -86,70 +86,90 @@ run_ctest() {
   return $status
 }
 
-# The thread tests (label "threads") under ThreadSanitizer, in a build folder of their own that
-# builds only the test programs holding them, and of those only their units. That build runs
-# beside the others, from the start, at the lowest priority: it takes the time the cores would
-# otherwise wait (the configure steps, a link or a long batch ending a build alone, tests that
-# wait for a child process, the last long test of a run), and runs at full speed once the fuzz
-# runs are done. It is a process group of its own, outside this shell's children, so the CPU
-# time of each phase is its own; its own time is printed with the tsan-build phase.
-tsan_build=${ZV_TSAN_BUILD_DIR:-build/tsan}
-# The checked builds (this sanitizer build and the thread checker's) compile with clang 14 and
+# Builds beside the others: each runs at the lowest priority, so it takes the time the cores would
+# otherwise wait (the configure steps, a link or a long batch ending a build alone, tests that wait
+# for a child process, the last long test of a run), and runs at full speed once the tests ahead of
+# it are done. Each is a process group of its own, outside this shell's children, so the CPU time of
+# each phase is its own; a build's own time is printed when it is waited for.
+beside_state=$(mktemp -d)
+# start_beside <name> <command...>: starts the command (a function of this script too) beside.
+start_beside() {
+  local name=$1
+  shift
+  mkdir -p "$beside_state/$name"
+  (
+    set -m
+    (
+      renice -n 19 -p "$BASHPID" >/dev/null
+      start=$SECONDS status=0
+      "$@" >"$beside_state/$name/log" 2>&1 || status=$?
+      times >"$beside_state/$name/times"
+      echo "$status $((SECONDS - start))" >"$beside_state/$name/done.tmp"
+      mv "$beside_state/$name/done.tmp" "$beside_state/$name/done"
+    ) &
+    echo $! >"$beside_state/$name/pid"
+  )
+}
+# wait_beside <name>: prints the command's output and time; fails when the command failed.
+wait_beside() {
+  local name=$1 status wall cpu
+  local -a t
+  while [[ ! -f $beside_state/$name/done ]]; do
+    sleep 1
+  done
+  cat "$beside_state/$name/log"
+  read -r status wall <"$beside_state/$name/done"
+  read -r -a t < <(tail -n 1 "$beside_state/$name/times")
+  cpu=$(awk -v u="${t[0]}" -v s="${t[1]}" \
+    'function sec(x) { split(x, p, "m"); return p[1] * 60 + p[2] } BEGIN { printf "%.0f", sec(u) + sec(s) }')
+  printf '== (%s beside the others: %dm%02ds wall, %ds CPU)\n' "$name" $((wall / 60)) $((wall % 60)) "$cpu"
+  return "$status"
+}
+stop_beside() {
+  local pid_file
+  for pid_file in "$beside_state"/*/pid; do
+    if [[ -f $pid_file && ! -f ${pid_file%pid}done ]]; then
+      kill -- "-$(cat "$pid_file")" 2>/dev/null || true
+    fi
+  done
+  rm -rf "$beside_state"
+}
+trap 'end_phase; stop_beside; rm -f "$times_file"; rm -rf "$run_tmp"' EXIT
+
+# The checked builds (the sanitizer build and the thread checker's) compile with clang 14 and
 # link with LLVM's linker (packages clang-14, lld and libclang-rt-14-dev, its sanitizer runtimes,
 # which scripts/bootstrap.sh installs): clang builds them in a good deal less CPU time (see
 # cmake/ZorvaneBuildSpeed.cmake). ZV_CHECKED_CC and ZV_CHECKED_CXX, set both, select another
 # compiler (gcc and g++: the system's); the plain and Release builds keep the system's.
 checked_compilers=(-DCMAKE_C_COMPILER="${ZV_CHECKED_CC:-clang-14}" -DCMAKE_CXX_COMPILER="${ZV_CHECKED_CXX:-clang++-14}")
-tsan_state=$(mktemp -d)
-start_tsan_build() {
-  (
-    set -m
-    (
-      start=$SECONDS status=0
-      {
-        nice -n 19 cmake -S . -B "$tsan_build" -G Ninja "${checked_compilers[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-          -DZV_TSAN=ON -DZV_BUILD_TESTS=ON -DZV_WERROR=ON &&
-          nice -n 19 cmake --build "$tsan_build" -j "$jobs" --target zv_thread_tests
-      } >"$tsan_state/log" 2>&1 || status=$?
-      times >"$tsan_state/times"
-      echo "$status $((SECONDS - start))" >"$tsan_state/done.tmp"
-      mv "$tsan_state/done.tmp" "$tsan_state/done"
-    ) &
-    echo $! >"$tsan_state/pid"
-  )
+
+# The thread tests (label "threads") under ThreadSanitizer, in a build folder of their own that
+# builds only the test programs holding them, and of those only their units; it runs beside the
+# others from the start.
+tsan_build=${ZV_TSAN_BUILD_DIR:-build/tsan}
+build_tsan() {
+  cmake -S . -B "$tsan_build" -G Ninja "${checked_compilers[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZV_TSAN=ON -DZV_BUILD_TESTS=ON -DZV_WERROR=ON &&
+    cmake --build "$tsan_build" -j "$jobs" --target zv_thread_tests
 }
-# wait_tsan_build: prints the build's output and time; fails when the build failed.
-wait_tsan_build() {
-  local status wall cpu
-  local -a t
-  while [[ ! -f $tsan_state/done ]]; do
-    sleep 1
-  done
-  cat "$tsan_state/log"
-  read -r status wall <"$tsan_state/done"
-  read -r -a t < <(tail -n 1 "$tsan_state/times")
-  cpu=$(awk -v u="${t[0]}" -v s="${t[1]}" \
-    'function sec(x) { split(x, p, "m"); return p[1] * 60 + p[2] } BEGIN { printf "%.0f", sec(u) + sec(s) }')
-  printf '== (tsan-build beside the others: %dm%02ds wall, %ds CPU)\n' $((wall / 60)) $((wall % 60)) "$cpu"
-  return "$status"
-}
-stop_tsan_build() {
-  if [[ -f $tsan_state/pid && ! -f $tsan_state/done ]]; then
-    kill -- "-$(cat "$tsan_state/pid")" 2>/dev/null || true
-  fi
-  rm -rf "$tsan_state"
-}
-trap 'end_phase; stop_tsan_build; rm -f "$times_file"; rm -rf "$run_tmp"' EXIT
-start_tsan_build
+start_beside tsan-build build_tsan
 
 build=${ZV_TEST_BUILD_DIR:-build/test}
 phase build
 # The fuzz runs here are short runs over the seeds: under clang the rest of the build goes without
-# libFuzzer's coverage instrumentation, which slows the tests (cmake/ZorvaneOptions.cmake).
+# libFuzzer's coverage instrumentation, which slows the tests (cmake/ZorvaneOptions.cmake). The
+# benchmarks, which no test runs, stay out of its default target.
 cmake -S . -B "$build" -G Ninja "${checked_compilers[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_SANITIZE=ON \
   -DZV_BUILD_TESTS=ON -DZV_WERROR=ON -DZV_FUZZ=ON -DZV_FUZZ_SECONDS="$fuzz_seconds" -DZV_FUZZ_COVERAGE=OFF \
-  -DZV_BUILD_BENCH=OFF
+  -DZV_BUILD_BENCH=ON
 cmake --build "$build" -j "$jobs"
+
+# The benchmarks are measured in a Release build by hand; here they are only compiled, beside the
+# tests, so that one that no longer builds fails the run. The libraries they link are built by now.
+build_bench() {
+  cmake --build "$build" -j "$jobs" --target bench/all
+}
+start_beside bench-build build_bench
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
@@ -167,8 +187,11 @@ run_ctest "$build" window -L '^window$' -j "$jobs" --output-on-failure --timeout
 phase fuzz
 run_ctest "$build" test -L fuzz -j "$jobs" --output-on-failure --timeout 300
 
+phase bench-build
+wait_beside bench-build
+
 phase tsan-build
-wait_tsan_build
+wait_beside tsan-build
 
 phase tsan-tests
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp:print_suppressions=0}
