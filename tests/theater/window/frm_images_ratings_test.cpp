@@ -1,8 +1,9 @@
 // Ratings given in the theater window outlive it: offscreen through the real window and its real
-// views over one album of WAV files, with the real ratings server keeping "Ratings.xml" in the
-// test's user folder as the program's start makes it. Each way the window rates is a row: the
-// rating shows on the song or album, the window is closed the way a user closes it, and the
-// file and a new window over the same folders both have it again.
+// views over two albums of WAV files, with the real ratings server keeping "Ratings.xml" in the
+// test's user folder as the program's start makes it. Each way the window rates is a row (the
+// stars of a song row, of an album row and of the play bar, a rating key, the cover-art
+// display's message): the rating shows on the song or album, the window is closed the way a
+// user closes it, and the file and a new window over the same folders both have it again.
 
 #include "theater/window/frm_images.h"
 
@@ -26,6 +27,8 @@
 #include "platform/vcl/input_pump.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/surface.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
 #include "tests/library/files/server_library.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
@@ -64,6 +67,8 @@ constexpr int kStars = 5;
 // The artist panel's album list as rows, or as covers (the default).
 constexpr int kAlbumRowsMode = 1;
 constexpr int kCoversMode = 3;
+// What CD Art Display sends to rate the playing song or its album.
+constexpr win::UINT kCDArtSetRating = win::WM_USER + 13;
 
 vcl::TPoint centreOf(const vcl::TRect& r)
 {
@@ -110,8 +115,9 @@ protected:
         QFile::remove(TAlbumDiskCache::DefaultPath());
         zv::test::ForgetSavedBrowsing();
         // Two albums of one artist: the artist panel lists both as album rows with their stars.
-        for (const char* song : {"/Amber - Calm/01 First.wav", "/Amber - Calm/02 Second.wav",
-                                 "/Amber - Calm/03 Third.wav", "/Amber - Storm/01 Thunder.wav"}) {
+        for (const char* song :
+             {"/Amber - Calm/01 First.wav", "/Amber - Calm/02 Second.wav", "/Amber - Calm/03 Third.wav",
+              "/Amber - Calm/04 Fourth.wav", "/Amber - Storm/01 Thunder.wav"}) {
             const QString path = root + QLatin1String(song);
             QDir().mkpath(QFileInfo(path).path());
             zv::test::writeAll(path, zv::test::toneWav(kSongSeconds * 44100));
@@ -310,6 +316,12 @@ TEST_F(FrmImagesRatingsTest, EveryWayTheWindowRatesOutlivesTheWindow)
          [this](TModelItem* item) {
              play(static_cast<TSong*>(item));
              pressKey(Qt::Key_1);
+         }},
+        // CD Art Display's rating message: wParam / 2 - 2 on the playing song (lParam 0).
+        {"the cover-art display", "Fourth", 2,
+         [this](TModelItem* item) {
+             play(static_cast<TSong*>(item));
+             win::PostMessage(window->Handle(), kCDArtSetRating, 8, 0);
          }},
     };
     std::vector<std::pair<StoreKey, int>> given;
