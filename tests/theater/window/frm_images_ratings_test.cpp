@@ -2,8 +2,10 @@
 // views over two albums of WAV files, with the real ratings server keeping "Ratings.xml" in the
 // test's user folder as the program's start makes it. Each way the window rates is a row (the
 // stars of a song row, of an album row and of the play bar, a rating key, the cover-art
-// display's message): the rating shows on the song or album, the window is closed the way a
-// user closes it, and the file and a new window over the same folders both have it again.
+// display's message, and the stars of a mini player that the test program starts beside the
+// theater as a process of its own): the rating shows on the song or album, the window is closed
+// the way a user closes it, and the file and a new window over the same folders both have it
+// again.
 
 #include "theater/window/frm_images.h"
 
@@ -41,14 +43,19 @@
 #include "theater/views/song_list_renderer.h"
 #include "theater/views/view_elems.h"
 #include "theater/window/hotkey_scheme.h"
+#include "theater/window/mini_player_form.h"
 #include "theater/window/mouse_input.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -70,9 +77,61 @@ constexpr int kCoversMode = 3;
 // What CD Art Display sends to rate the playing song or its album.
 constexpr win::UINT kCDArtSetRating = win::WM_USER + 13;
 
+// Set in the mini player's process: the theater's folders, and the star it clicks.
+constexpr char kMiniChildVariable[] = "ZV_RATINGS_MINI_PLAYER";
+constexpr char kTheaterRootVariable[] = "ZV_RATINGS_THEATER_ROOT";
+constexpr char kStarVariable[] = "ZV_RATINGS_MINI_STAR";
+constexpr int kChildLimitMs = 90000;
+
 vcl::TPoint centreOf(const vcl::TRect& r)
 {
     return vcl::TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+}
+
+// The middle of the n-th star (1..5) of the stars.
+vcl::TPoint starPoint(const vcl::TRect& stars, int star)
+{
+    return vcl::TPoint(stars.Left + (star - 1) * gRatingStarSize + gRatingStarSize / 2,
+                       (stars.Top + stars.Bottom) / 2);
+}
+
+// In the mini player's process ("Zorvane /MiniPlayer" beside the theater, in its folders): once
+// its play bar shows the theater's playing song with its stars, a click on the given star.
+void miniPlayerClicksAStar()
+{
+    zv::test::TempEnv::setUpAt(qEnvironmentVariable(kTheaterRootVariable));
+    ASSERT_TRUE(
+        InitEnvironment(false, {QCoreApplication::applicationFilePath(), QStringLiteral("/MiniPlayer")}));
+    gSilentOutput = true;
+    const vcl::ScriptedPrompt prompt;
+    vcl::FakeInputState input;
+    vcl::InputPump pump {input};
+    TfrmMiniPlayer mini(QStringList {QStringLiteral("/MiniPlayer")});
+    mini.Show();
+    ASSERT_TRUE(pumpUntil([&] { return mini.FirstShowDone(); }, kChildLimitMs));
+    // The play bar's stars: the click element five stars wide (the bar's elements are listed).
+    const TElem* stars = nullptr;
+    const auto findStars = [&] {
+        for (TElemList* list : gElemManager->ElemLists)
+            for (int i = 0; i < list->Count() && !stars; ++i)
+                if (const TElem* e = list->GetElem(i);
+                    e && e->OnMouseDown && e->Rect.Width() == kStars * gRatingStarSize)
+                    stars = e;
+        return stars != nullptr;
+    };
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            if (!mini.PlayerControls()->Playing)
+                return false;
+            mini.RedrawScreen(TTheaterViewServices::kRedrawNormal);
+            return findStars();
+        },
+        kChildLimitMs))
+        << "the mini player's stars";
+    pump.Click(&mini.Surface(), starPoint(stars->Rect, qEnvironmentVariableIntValue(kStarVariable)));
+    std::printf("clicked\n");
+    std::fflush(stdout);
+    mini.FormClose();
 }
 
 // Where the store keeps an item: a song under its tag's names, an album under its own (an
@@ -103,6 +162,8 @@ class FrmImagesRatingsTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        if (qEnvironmentVariableIsSet(kMiniChildVariable))
+            return;
         static const bool environment = zv::test::InitTheaterEnvironment();
         ASSERT_TRUE(environment);
         gSilentOutput = true;
@@ -117,7 +178,7 @@ protected:
         // Two albums of one artist: the artist panel lists both as album rows with their stars.
         for (const char* song :
              {"/Amber - Calm/01 First.wav", "/Amber - Calm/02 Second.wav", "/Amber - Calm/03 Third.wav",
-              "/Amber - Calm/04 Fourth.wav", "/Amber - Storm/01 Thunder.wav"}) {
+              "/Amber - Calm/04 Fourth.wav", "/Amber - Calm/05 Fifth.wav", "/Amber - Storm/01 Thunder.wav"}) {
             const QString path = root + QLatin1String(song);
             QDir().mkpath(QFileInfo(path).path());
             zv::test::writeAll(path, zv::test::toneWav(kSongSeconds * 44100));
@@ -138,6 +199,8 @@ protected:
     }
     void TearDown() override
     {
+        if (qEnvironmentVariableIsSet(kMiniChildVariable))
+            return;
         window.reset();
         clock.reset();
         gRatings = nullptr;
@@ -233,12 +296,6 @@ protected:
                 && e.Rect.Width() >= kStars * gRatingStarSize && onPlayBar(e) == playBar;
         });
     }
-    // The middle of the n-th star (1..5) of the stars.
-    static vcl::TPoint starPoint(const vcl::TRect& stars, int star)
-    {
-        return vcl::TPoint(stars.Left + (star - 1) * gRatingStarSize + gRatingStarSize / 2,
-                           (stars.Top + stars.Bottom) / 2);
-    }
     void clickStar(const TElem* stars, int star, vcl::TMouseButton button = vcl::mbLeft)
     {
         ASSERT_NE(stars, nullptr) << "no stars painted";
@@ -246,6 +303,40 @@ protected:
         clock->Advance(TTheaterMouse::kPopupCloseSwallowMs);
         pump.MouseMove(surface(), starPoint(r, star));
         pump.Click(surface(), starPoint(r, star), button);
+    }
+    // The mini player started beside the theater clicks the star; true once it did and ended.
+    bool miniPlayerClicks(int star)
+    {
+        clock->Advance(kPastGuardsMs);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kMiniChildVariable), QStringLiteral("1"));
+        env.insert(QString::fromLatin1(kTheaterRootVariable), zv::test::TempEnv::root());
+        env.insert(QString::fromLatin1(kStarVariable), QString::number(star));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=FrmImagesRatingsTest.EveryWayTheWindowRatesOutlivesTheWindow")});
+        if (!child.waitForStarted(kChildLimitMs))
+            return false;
+        // The theater answers the mini player's join and its command while the child runs.
+        QByteArray output;
+        const bool ended = pumpUntil(
+            [&] {
+                output += child.readAll();
+                return child.state() == QProcess::NotRunning;
+            },
+            2 * kChildLimitMs);
+        output += child.readAll();
+        if (!ended) {
+            child.kill();
+            child.waitForFinished();
+        }
+        const bool clicked = ended && child.exitCode() == 0 && output.contains("clicked\n");
+        if (!clicked)
+            ADD_FAILURE() << output.toStdString();
+        return clicked;
     }
     // A key of the window, past the commands' guard.
     void pressKey(int key)
@@ -295,6 +386,10 @@ protected:
 // stars' menu takes one of them back, and the file has it unrated.
 TEST_F(FrmImagesRatingsTest, EveryWayTheWindowRatesOutlivesTheWindow)
 {
+    if (qEnvironmentVariableIsSet(kMiniChildVariable)) {
+        miniPlayerClicksAStar();
+        return;
+    }
     startProgram();
     scan();
     showAlbum();
@@ -322,6 +417,11 @@ TEST_F(FrmImagesRatingsTest, EveryWayTheWindowRatesOutlivesTheWindow)
          [this](TModelItem* item) {
              play(static_cast<TSong*>(item));
              win::PostMessage(window->Handle(), kCDArtSetRating, 8, 0);
+         }},
+        {"the mini player's stars", "Fifth", 0,
+         [this](TModelItem* item) {
+             play(static_cast<TSong*>(item));
+             miniPlayerClicks(2);
          }},
     };
     std::vector<std::pair<StoreKey, int>> given;
