@@ -37,6 +37,8 @@
 #include "tests/support/library_host.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
+#include "tests/theater/window/painted_elems.h"
+#include "tests/theater/window/program_child.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/list_metrics.h"
@@ -50,8 +52,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -109,22 +109,16 @@ void miniPlayerClicksAStar()
     TfrmMiniPlayer mini(QStringList {QStringLiteral("/MiniPlayer")});
     mini.Show();
     ASSERT_TRUE(pumpUntil([&] { return mini.FirstShowDone(); }, kChildLimitMs));
-    // The play bar's stars: the click element five stars wide (the bar's elements are listed).
+    // The play bar's stars: the click element five stars wide.
     const TElem* stars = nullptr;
-    const auto findStars = [&] {
-        for (TElemList* list : gElemManager->ElemLists)
-            for (int i = 0; i < list->Count() && !stars; ++i)
-                if (const TElem* e = list->GetElem(i);
-                    e && e->OnMouseDown && e->Rect.Width() == kStars * gRatingStarSize)
-                    stars = e;
-        return stars != nullptr;
-    };
     ASSERT_TRUE(pumpUntil(
         [&] {
             if (!mini.PlayerControls()->Playing)
                 return false;
-            mini.RedrawScreen(TTheaterViewServices::kRedrawNormal);
-            return findStars();
+            stars = zv::test::FindPaintedElem(mini, [](const TElem& e) {
+                return e.OnMouseDown && e.Rect.Width() == kStars * gRatingStarSize;
+            });
+            return stars != nullptr;
         },
         kChildLimitMs))
         << "the mini player's stars";
@@ -274,24 +268,11 @@ protected:
     }
     QWidget* surface() const { return &window->Surface(); }
 
-    // Every element of a fresh paint that passes the test, the lists' first.
-    TElem* findElem(const std::function<bool(const TElem&)>& test)
-    {
-        window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
-        for (TElemList* list : gElemManager->ElemLists)
-            for (int i = 0; i < list->Count(); ++i)
-                if (TElem* e = list->GetElem(i); e && test(*e))
-                    return e;
-        for (int i = 0; i < gElemManager->PoolIndex; ++i)
-            if (TElem* e = gElemManager->PoolSlot(i); e && test(*e))
-                return e;
-        return nullptr;
-    }
     bool onPlayBar(const TElem& e) const { return window->Layout().PlayBarRect.Contains(centreOf(e.Rect)); }
     // The stars of the item in the song list as the window paints them, or on the play bar.
     TElem* starsOf(const TModelItem* item, bool playBar = false)
     {
-        return findElem([&](const TElem& e) {
+        return zv::test::FindPaintedElem(*window, [&](const TElem& e) {
             return e.Value == ElemValueOf(item) && e.OnMouseDown && e.NoHighlight
                 && e.Rect.Width() >= kStars * gRatingStarSize && onPlayBar(e) == playBar;
         });
@@ -304,39 +285,18 @@ protected:
         pump.MouseMove(surface(), starPoint(r, star));
         pump.Click(surface(), starPoint(r, star), button);
     }
-    // The mini player started beside the theater clicks the star; true once it did and ended.
-    bool miniPlayerClicks(int star)
+    // The mini player started beside the theater clicks the star (the theater answers its join
+    // and its command while it runs).
+    void miniPlayerClicks(int star)
     {
         clock->Advance(kPastGuardsMs);
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kMiniChildVariable), QStringLiteral("1"));
-        env.insert(QString::fromLatin1(kTheaterRootVariable), zv::test::TempEnv::root());
-        env.insert(QString::fromLatin1(kStarVariable), QString::number(star));
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(
-            QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_filter=FrmImagesRatingsTest.EveryWayTheWindowRatesOutlivesTheWindow")});
-        if (!child.waitForStarted(kChildLimitMs))
-            return false;
-        // The theater answers the mini player's join and its command while the child runs.
-        QByteArray output;
-        const bool ended = pumpUntil(
-            [&] {
-                output += child.readAll();
-                return child.state() == QProcess::NotRunning;
-            },
+        const zv::test::ChildRun child = zv::test::RunTestProgramBeside(
+            {{kMiniChildVariable, QStringLiteral("1")},
+             {kTheaterRootVariable, zv::test::TempEnv::root()},
+             {kStarVariable, QString::number(star)}},
+            QStringLiteral("FrmImagesRatingsTest.EveryWayTheWindowRatesOutlivesTheWindow"),
             2 * kChildLimitMs);
-        output += child.readAll();
-        if (!ended) {
-            child.kill();
-            child.waitForFinished();
-        }
-        const bool clicked = ended && child.exitCode() == 0 && output.contains("clicked\n");
-        if (!clicked)
-            ADD_FAILURE() << output.toStdString();
-        return clicked;
+        EXPECT_TRUE(child.passed && child.output.contains("clicked\n")) << child.output.toStdString();
     }
     // A key of the window, past the commands' guard.
     void pressKey(int key)
