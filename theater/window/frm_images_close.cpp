@@ -191,11 +191,14 @@ void TFrmImages::FormDestroy()
             WriteTheaterSettings(*gSettings, TSettingsMoment::Destroy, settingsContext(), settings_);
         });
         // The ratings given in this window are on disk once it is gone, whatever ends the
-        // process afterwards.
+        // process afterwards. Saved, the store is let go: the program's end, which owns it, has
+        // nothing left to save (a failed save leaves it to the program's end).
         RunClosingStep(QStringLiteral("ratings"), [] {
             if (auto* ratings = dynamic_cast<TRatings*>(gRatings)) {
                 LogLine(QStringLiteral("Saving Ratings"));
                 ratings->Save(gRatingsFile);
+                LogLine(QStringLiteral("Freeing Ratings"));
+                gRatings = nullptr;
             }
         });
         RunClosingStep(QStringLiteral("album cache"), [] {
