@@ -2,10 +2,10 @@
 // views over two albums of WAV files, with the real ratings server keeping "Ratings.xml" in the
 // test's user folder as the program's start makes it. Each way the window rates is a row (the
 // stars of a song row, of an album row and of the play bar, a rating key, the cover-art
-// display's message, and the stars of a mini player that the test program starts beside the
-// theater as a process of its own): the rating shows on the song or album, the window is closed
-// the way a user closes it, and the file and a new window over the same folders both have it
-// again.
+// display's message, a global hotkey's window command, and the stars of a mini player that the
+// test program starts beside the theater as a process of its own): the rating shows on the song
+// or album, the window is closed the way a user closes it, and the file and a new window over
+// the same folders both have it again.
 
 #include "theater/window/frm_images.h"
 
@@ -172,7 +172,8 @@ protected:
         // Two albums of one artist: the artist panel lists both as album rows with their stars.
         for (const char* song :
              {"/Amber - Calm/01 First.wav", "/Amber - Calm/02 Second.wav", "/Amber - Calm/03 Third.wav",
-              "/Amber - Calm/04 Fourth.wav", "/Amber - Calm/05 Fifth.wav", "/Amber - Storm/01 Thunder.wav"}) {
+              "/Amber - Calm/04 Fourth.wav", "/Amber - Calm/05 Fifth.wav", "/Amber - Calm/06 Sixth.wav",
+              "/Amber - Storm/01 Thunder.wav"}) {
             const QString path = root + QLatin1String(song);
             QDir().mkpath(QFileInfo(path).path());
             zv::test::writeAll(path, zv::test::toneWav(kSongSeconds * 44100));
@@ -377,6 +378,12 @@ TEST_F(FrmImagesRatingsTest, EveryWayTheWindowRatesOutlivesTheWindow)
          [this](TModelItem* item) {
              play(static_cast<TSong*>(item));
              win::PostMessage(window->Handle(), kCDArtSetRating, 8, 0);
+         }},
+        // A global hotkey's (or the remote's) window command 24: (24 mod 10) - 2.
+        {"the window command of a global hotkey", "Sixth", 2,
+         [this](TModelItem* item) {
+             play(static_cast<TSong*>(item));
+             win::PostMessage(window->Handle(), win::WM_HOTKEY, 24, 0);
          }},
         {"the mini player's stars", "Fifth", 0,
          [this](TModelItem* item) {
