@@ -22,13 +22,16 @@ void saveTheaterRatings()
 {
     if (!gTheaterRatings)
         return;
-    LogLine(QStringLiteral("Saving Ratings"));
-    try {
-        gTheaterRatings->Save(gRatingsFile);
-    } catch (const std::exception& e) {
-        LogError(QStringLiteral("saving the ratings failed: ") + QString::fromUtf8(e.what()));
-    } catch (...) {
-        LogError(QStringLiteral("saving the ratings failed"));
+    // Still in use: the theater window did not save it when it closed.
+    if (gRatings == gTheaterRatings.get()) {
+        LogLine(QStringLiteral("Saving Ratings"));
+        try {
+            gTheaterRatings->Save(gRatingsFile);
+        } catch (const std::exception& e) {
+            LogError(QStringLiteral("saving the ratings failed: ") + QString::fromUtf8(e.what()));
+        } catch (...) {
+            LogError(QStringLiteral("saving the ratings failed"));
+        }
     }
     gRatings = nullptr;
     gTheaterRatings.reset();

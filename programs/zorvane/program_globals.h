@@ -15,6 +15,8 @@ void CreateHttpCache();
 // Theater: creates gRatings and loads gRatingsFile into it between the log lines "Loading
 // Ratings Begin" and "Loading Ratings End" ("Creating Ratings" first). A store that cannot be
 // created or loaded logs "Exception while loading ratings" and the start goes on (with no
-// ratings when the store could not be created). At the end FreeGlobals logs "Saving Ratings",
-// saves the store to gRatingsFile (a failure is logged and swallowed) and drops it.
+// ratings when the store could not be created). The theater window saves the store when it
+// closes and lets go of gRatings; a store it did not get to save (a start that ended before the
+// window showed, a save that failed) FreeGlobals saves: it logs "Saving Ratings" and saves it to
+// gRatingsFile (a failure is logged and swallowed). Then it drops the store.
 void LoadTheaterRatings();

@@ -85,6 +85,8 @@ TCompilationRenderer::TCompilationRenderer(TTheaterViewServices& services, int K
     SongList->OnPlaySong = [this](TSong* Song) { PlaySongClicked(Song); };
     SongList->OnSongDrag = TElemEvent::Of<&TCompilationRenderer::BeginSongDrag>(this);
     SongList->OnSpeakerClick = TElemEvent::Of<&TSongListRenderer::ToggleSongsExcluded>(SongList.get());
+    // The rows' stars rate their song through the window, which keeps the rating in the store.
+    SongList->OnRatingClick = TElemEvent::Of<&TTheaterViewServices::RatingClick>(&services_);
     SongList->OnSelectionChanged
         = [this](TModelItem* Item, bool Selected) { services_.SongSelectionChanged(Item, Selected); };
     if (gElemManager)

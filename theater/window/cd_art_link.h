@@ -49,7 +49,8 @@ public:
     virtual void NextSong() = 0;
     virtual void PreviousSong() = 0;
     virtual void ShowAndActivate() = 0;
-    // Sets the playing song's rating (album false) or its album's (-2..3), then repaints.
+    // Rates the playing song (album false) or its album (-2..3), in the object and the ratings
+    // store, then repaints.
     virtual void SetPlayingRating(bool album, int rating) = 0;
     // Volume := volume + step, clamped to 0..100, then repaints.
     virtual void ChangeVolume(int step) = 0;

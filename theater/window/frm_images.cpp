@@ -14,6 +14,8 @@
 #include "foundation/system/settings_store.h"
 #include "foundation/text/log.h"
 #include "foundation/threads/list_thread.h"
+#include "library/files/ratings.h"
+#include "library/files/ratings_import.h"
 #include "library/files/winamp_playlist.h"
 #include "library/groups/compilation_list.h"
 #include "library/groups/multi_album_organizer.h"
@@ -384,6 +386,11 @@ void TFrmImages::tmDelayShowTimer()
     try {
         ReadTheaterSettings(*gSettings, TSettingsMoment::StartUp, settingsContext(), settings_);
         RedrawSuppressed = true;
+        // The songs of the album cache come unrated: the ratings file rates them all at once.
+        LogLine(QStringLiteral("Ratings Rapid Load Begin"));
+        if (auto* ratings = dynamic_cast<TRatings*>(gRatings))
+            ImportRatingsXml(*ratings, gRatingsFile);
+        LogLine(QStringLiteral("Ratings Rapid Load End"));
         LogLine(QStringLiteral("Loading Albums Begin"));
         LoadLibraryAlbums();
         LogLine(QStringLiteral("Loading Albums End"));

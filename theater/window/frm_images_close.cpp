@@ -18,6 +18,7 @@
 #include "foundation/system/settings_store.h"
 #include "foundation/text/log.h"
 #include "foundation/threads/list_thread.h"
+#include "library/files/ratings.h"
 #include "library/groups/compilation_list.h"
 #include "library/groups/multi_album_organizer.h"
 #include "library/model/album_list.h"
@@ -188,6 +189,17 @@ void TFrmImages::FormDestroy()
             settings_.RatingsFile = gRatingsFile;
             settings_.AlbumCacheEnabled = gAlbumDiskCache != nullptr && gAlbumDiskCache->Enabled;
             WriteTheaterSettings(*gSettings, TSettingsMoment::Destroy, settingsContext(), settings_);
+        });
+        // The ratings given in this window are on disk once it is gone, whatever ends the
+        // process afterwards. Saved, the store is let go: the program's end, which owns it, has
+        // nothing left to save (a failed save leaves it to the program's end).
+        RunClosingStep(QStringLiteral("ratings"), [] {
+            if (auto* ratings = dynamic_cast<TRatings*>(gRatings)) {
+                LogLine(QStringLiteral("Saving Ratings"));
+                ratings->Save(gRatingsFile);
+                LogLine(QStringLiteral("Freeing Ratings"));
+                gRatings = nullptr;
+            }
         });
         RunClosingStep(QStringLiteral("album cache"), [] {
             LogLine(QStringLiteral("Closing Disk-Cache"));

@@ -14,6 +14,7 @@
 #include "platform/win/owned_post.h"
 #include "tags/facade/mp3_tag.h"
 #include "theater/views/theater_view_services.h"
+#include "theater/window/item_rating.h"
 #include "theater/window/scrobbler_page.h"
 #include "theater/window/theater_settings.h"
 #include "theater/window/theater_window.h"
@@ -148,10 +149,11 @@ void TExportsAdapter::SetPlayingRating(bool album, int rating)
     TSong* song = audio_->GetPlayingSong();
     if (!song)
         return;
+    // Kept in the store too: a rating given from the display outlives the theater like any other.
     if (!album)
-        song->SetRating(rating);
+        RateItem(song, rating);
     else if (song->Album)
-        song->Album->SetRating(rating);
+        RateItem(song->Album, rating);
     views_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
 }
 

@@ -24,12 +24,12 @@
 #include "tests/support/library_host.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
+#include "tests/theater/window/program_child.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/list_metrics.h"
 #include "theater/views/player_controls.h"
 
 #include <QDir>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -163,35 +163,17 @@ TEST_F(FrmImagesMiniPlayerTest, AMiniPlayerStartedBesideAPlayingTheaterDrawsTheS
     const QString title = playing->Title();
     ASSERT_FALSE(title.isEmpty());
 
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kMiniChildVariable), QStringLiteral("1"));
-    env.insert(QString::fromLatin1(kTheaterRootVariable), zv::test::TempEnv::root());
-    env.insert(QString::fromLatin1(kTitleVariable), title);
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=FrmImagesMiniPlayerTest."
-                                "AMiniPlayerStartedBesideAPlayingTheaterDrawsTheSongsTitle")});
-    ASSERT_TRUE(child.waitForStarted(kChildLimitMs));
     // The theater answers the mini player's join and sends its snapshots while the child runs.
-    QByteArray output;
-    const bool ended = pumpUntil(
-        [&] {
-            output += child.readAll();
-            return child.state() == QProcess::NotRunning;
-        },
+    const zv::test::ChildRun child = zv::test::RunTestProgramBeside(
+        {{kMiniChildVariable, QStringLiteral("1")},
+         {kTheaterRootVariable, zv::test::TempEnv::root()},
+         {kTitleVariable, title}},
+        QStringLiteral("FrmImagesMiniPlayerTest.AMiniPlayerStartedBesideAPlayingTheaterDrawsTheSongsTitle"),
         2 * kChildLimitMs);
-    output += child.readAll();
-    if (!ended) {
-        child.kill();
-        child.waitForFinished();
-    }
-    ASSERT_TRUE(ended) << output.toStdString();
+    ASSERT_TRUE(child.ended) << child.output.toStdString();
     EXPECT_TRUE(gAudioManager.load()->IsPlaying()) << "the song still plays";
-    EXPECT_TRUE(output.contains(("drawn \"" + title + "\"").toUtf8())) << output.toStdString();
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(child.output.contains(("drawn \"" + title + "\"").toUtf8())) << child.output.toStdString();
+    EXPECT_TRUE(child.passed) << child.output.toStdString();
 }
 
 }  // namespace

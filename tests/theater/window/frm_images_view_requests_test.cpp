@@ -31,6 +31,7 @@
 #include "tests/support/library_host.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
+#include "tests/theater/window/painted_elems.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/player_controls.h"
 #include "theater/views/song_list_renderer.h"
@@ -158,15 +159,7 @@ protected:
     // Every element of the last paint that passes the test, the lists' first.
     TElem* findElem(const std::function<bool(const TElem&)>& test)
     {
-        window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
-        for (TElemList* list : gElemManager->ElemLists)
-            for (int i = 0; i < list->Count(); ++i)
-                if (TElem* e = list->GetElem(i); e && test(*e))
-                    return e;
-        for (int i = 0; i < gElemManager->PoolIndex; ++i)
-            if (TElem* e = gElemManager->PoolSlot(i); e && test(*e))
-                return e;
-        return nullptr;
+        return zv::test::FindPaintedElem(*window, test);
     }
     bool onPlayBar(const TElem& e) const { return window->Layout().PlayBarRect.Contains(centreOf(e.Rect)); }
     TElem* barButton(std::intptr_t value)
