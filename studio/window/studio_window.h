@@ -466,6 +466,9 @@ public:
     vcl::TButton* btnUndo;
     vcl::TButton* btnRedo;
     vcl::TButton* btnCancelSave;
+    // The same cancel on the tabs that hide btnCancelSave: a save started there can be stopped
+    // there too.
+    vcl::TButton* btnCancelSave1;
     vcl::TCheckBox* cbRenameFiles;
     vcl::TCheckBox* cbRenameArtist;
     vcl::TCheckBox* cbRenameYear;

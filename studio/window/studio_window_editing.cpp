@@ -191,11 +191,13 @@ void TfZorvane::buildEditingPane()
     btnUndo = paneButton(this, pnlTagEdit, line, "btnUndo", "Undo");
     btnRedo = paneButton(this, pnlTagEdit, line, "btnRedo", "Redo");
     btnCancelSave = paneButton(this, pnlTagEdit, line, "btnCancelSave", "Cancel");
+    btnCancelSave1 = paneButton(this, pnlTagEdit, line, "btnCancelSave1", "Cancel");
     btnUndo->SetHint(QStringLiteral("Undo (not renaming)"));
     btnUndo->SetShowHint(true);
     btnUndo->SetEnabled(false);
     btnRedo->SetEnabled(false);
     btnCancelSave->SetEnabled(false);
+    btnCancelSave1->SetEnabled(false);
     line->addStretch(1);
     buildPaneCommands(pane);
     buildTemplateFields(pane);
@@ -326,7 +328,8 @@ void TfZorvane::bindEditingEvents()
     btnSaveChanges->OnClick = [this](vcl::TComponent*) { btnSaveChangesClick(); };
     btnUndo->OnClick = [this](vcl::TComponent*) { btnUndo2Click(); };
     btnRedo->OnClick = [this](vcl::TComponent*) { btnRedo2Click(); };
-    btnCancelSave->OnClick = [this](vcl::TComponent*) { btnCancelSave2Click(); };
+    for (vcl::TButton* cancel : {btnCancelSave, btnCancelSave1})
+        cancel->OnClick = [this](vcl::TComponent*) { btnCancelSave2Click(); };
 
     const vcl::TNotifyEvent optionChanged = [this](vcl::TComponent*) { editing_->RenameOptionsChanged(); };
     for (vcl::TCheckBox* box : {cbRenameFiles, cbEditRenameDetails, cbMoveFiles, cbEditMoveDetails})

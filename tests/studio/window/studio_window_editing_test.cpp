@@ -257,6 +257,47 @@ TEST_F(StudioEditingTest, TypedArtistSpreadsSavesAndUndoes)
         EXPECT_EQ(onDisk(paths[i]).Artist(), QStringLiteral("Kites")) << i;
 }
 
+// "Edit Tags" hides its Cancel on the other tabs; a save started on "Rename/Move" is stopped
+// by the second Cancel there, which is enabled exactly while jobs wait.
+TEST_F(StudioEditingTest, TheSecondCancelStopsASaveOnTheTabsThatHideTheFirst)
+{
+    constexpr int kRows = 30;
+    QStringList paths;
+    for (int i = 0; i < kRows; ++i)
+        paths << addFile(QStringLiteral("%1.mp3").arg(i, 2, 10, QLatin1Char('0')), "Song", "Band");
+    open();
+    window->tabTags->SetActivePageIndex(kTabEditTags);
+    EXPECT_TRUE(window->btnCancelSave->Visible());
+    EXPECT_FALSE(window->btnCancelSave1->Visible()) << "one Cancel on a tab";
+    selectAll();
+    window->eArtist->SetText(QStringLiteral("Kites"));
+    clock.Advance(TFieldEditor::kEditDelayMs);
+
+    window->tabTags->SetActivePageIndex(kTabRenameMove);
+    window->btnShowRenameInfo->Click();
+    ASSERT_FALSE(window->btnCancelSave->Visible());
+    ASSERT_TRUE(window->btnCancelSave1->Visible());
+    EXPECT_FALSE(window->btnCancelSave1->Enabled()) << "nothing to cancel";
+    ASSERT_TRUE(window->btnSave->Enabled());
+    window->btnSave->Click();
+    ASSERT_GT(window->Saver().PendingCount(), 1);
+    EXPECT_TRUE(window->btnCancelSave1->Enabled());
+
+    window->btnCancelSave1->Click();
+    EXPECT_EQ(window->Saver().PendingCount(), 0);
+    EXPECT_FALSE(window->btnCancelSave1->Enabled());
+    EXPECT_FALSE(window->btnCancelSave->Enabled());
+    int written = 0;
+    for (const QString& path : paths)
+        written += onDisk(path).Artist() == u"Kites" ? 1 : 0;
+    EXPECT_LT(written, kRows) << "the save stopped";
+    EXPECT_EQ(window->btnUndo->Enabled(), written > 0) << "what was written can be undone";
+
+    window->tabTags->SetActivePageIndex(kTabEditTags);
+    EXPECT_FALSE(window->btnCancelSave1->Visible());
+    EXPECT_TRUE(window->btnCancelSave->Visible());
+}
+
 TEST_F(StudioEditingTest, EscapeReleasesOnlyTheFocusedRowsValueAndEnterSaves)
 {
     const QString first = addFile(QStringLiteral("01.mp3"), "One", "First");
