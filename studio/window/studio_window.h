@@ -591,6 +591,9 @@ public:
     // move emptied sent to the trash.
     // Their line shows while files are moved.
     vcl::TPanel* pnlMoveOptions;
+    // "Focus on new folder", with its caption in a label of its own beside it.
+    vcl::TCheckBox* cbMoveFocusOnNewFolder;
+    vcl::TLabel* lblMoveFocusOnNewFolder;
     vcl::TCheckBox* cbNewBaseFolder;
     vcl::TButton* btnMoveBaseFolder;
     vcl::TLabel* lblNewBaseDrive;

@@ -332,7 +332,9 @@ void TfZorvane::bindEditingEvents()
         cancel->OnClick = [this](vcl::TComponent*) { btnCancelSave2Click(); };
 
     const vcl::TNotifyEvent optionChanged = [this](vcl::TComponent*) { editing_->RenameOptionsChanged(); };
-    for (vcl::TCheckBox* box : {cbRenameFiles, cbEditRenameDetails, cbMoveFiles, cbEditMoveDetails})
+    // The focus box answers as the move box does.
+    for (vcl::TCheckBox* box :
+         {cbRenameFiles, cbEditRenameDetails, cbMoveFiles, cbMoveFocusOnNewFolder, cbEditMoveDetails})
         box->OnClick = optionChanged;
     // The boxes, separators and patterns name the rows again as they change only in preview
     // mode; elsewhere the rows are named when preview mode begins.

@@ -42,6 +42,10 @@ void TfZorvane::buildMoveOptions(QHBoxLayout* renameLine, QVBoxLayout* pane)
     line->setSpacing(4);
     // The panel is as big as its controls need.
     line->setSizeConstraint(QLayout::SetMinimumSize);
+    cbMoveFocusOnNewFolder
+        = moveControl<vcl::TCheckBox>(this, pnlMoveOptions, line, "cbMoveFocusOnNewFolder", "");
+    lblMoveFocusOnNewFolder = moveControl<vcl::TLabel>(this, pnlMoveOptions, line, "lblMoveFocusOnNewFolder",
+                                                       "Focus on new folder");
     cbNewBaseFolder = moveControl<vcl::TCheckBox>(this, pnlMoveOptions, line, "cbNewBaseFolder",
                                                   "New Base Folder (only same drive)");
     btnMoveBaseFolder
@@ -73,6 +77,8 @@ void TfZorvane::ApplyMoveOptions()
     pnlMoveOptions->SetVisible(moving);
     cbNewBaseFolder->SetEnabled(moving && !cbEditMoveDetails->Checked());
     cbFileMoveNonAudio->SetEnabled(moving);
+    cbMoveFocusOnNewFolder->SetEnabled(moving);
+    lblMoveFocusOnNewFolder->SetEnabled(moving);
     btnMoveBaseFolder->SetEnabled(newBase);
     cbFileMoveDeleteEmptyFolder->SetEnabled(newBase);
     lblMoveBaseFolder->SetEnabled(cbNewBaseFolder->Checked());
@@ -92,6 +98,7 @@ void TfZorvane::ApplyMoveOptions()
     // A box that moving leaves disabled does nothing.
     save.MoveNonAudio = cbFileMoveNonAudio->Enabled() && cbFileMoveNonAudio->Checked();
     save.DeleteEmptyFolder = cbFileMoveDeleteEmptyFolder->Enabled() && cbFileMoveDeleteEmptyFolder->Checked();
+    save.FocusOnNewFolder = cbMoveFocusOnNewFolder->Enabled() && cbMoveFocusOnNewFolder->Checked();
 }
 
 void TfZorvane::btnMoveBaseFolderClick()

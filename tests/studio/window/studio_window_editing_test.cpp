@@ -670,19 +670,20 @@ TEST_F(StudioEditingTest, TheMoveOptionsTakeABaseFolderAndTidyTheFolderLeft)
 
     // The options follow moving, and a new base folder.
     const auto enabled = [this] {
-        return QList<bool> {window->cbNewBaseFolder->Enabled(), window->cbFileMoveNonAudio->Enabled(),
-                            window->btnMoveBaseFolder->Enabled(),
-                            window->cbFileMoveDeleteEmptyFolder->Enabled()};
+        return QList<bool> {
+            window->cbNewBaseFolder->Enabled(),        window->cbFileMoveNonAudio->Enabled(),
+            window->btnMoveBaseFolder->Enabled(),      window->cbFileMoveDeleteEmptyFolder->Enabled(),
+            window->cbMoveFocusOnNewFolder->Enabled(), window->lblMoveFocusOnNewFolder->Enabled()};
     };
-    EXPECT_EQ(enabled(), (QList<bool> {false, false, false, false}));
+    EXPECT_EQ(enabled(), (QList<bool> {false, false, false, false, false, false}));
     EXPECT_FALSE(window->pnlMoveOptions->Visible()) << "their line shows while files are moved";
     window->cbMoveFiles->SetChecked(true);
     window->cbMoveFiles->Click();
     EXPECT_TRUE(window->pnlMoveOptions->Visible());
-    EXPECT_EQ(enabled(), (QList<bool> {true, true, false, false}));
+    EXPECT_EQ(enabled(), (QList<bool> {true, true, false, false, true, true}));
     window->cbNewBaseFolder->SetChecked(true);
     window->cbNewBaseFolder->Click();
-    EXPECT_EQ(enabled(), (QList<bool> {true, true, true, true}));
+    EXPECT_EQ(enabled(), (QList<bool> {true, true, true, true, true, true}));
     window->cbEditMoveDetails->SetChecked(true);
     window->cbEditMoveDetails->Click();
     EXPECT_FALSE(window->cbNewBaseFolder->Enabled()) << "a typed subfolder pattern takes no base folder";
@@ -718,6 +719,37 @@ TEST_F(StudioEditingTest, TheMoveOptionsTakeABaseFolderAndTidyTheFolderLeft)
     EXPECT_TRUE(moved.contains(QStringLiteral("cover.jpg")));
     EXPECT_FALSE(QFileInfo::exists(root)) << "the emptied folder went to the trash";
     QDir(base).removeRecursively();
+}
+
+// "Focus on new folder" takes the tree to the folder a save moved the files into; without it
+// the tree stays on the folder they left.
+TEST_F(StudioEditingTest, FocusOnNewFolderTakesTheTreeWhereTheFilesMoved)
+{
+    addFile(QStringLiteral("01.mp3"), "Lanterns", "Kites");
+    addFile(QStringLiteral("02.mp3"), "Owls", "Moths");
+    open();
+    for (vcl::TCheckBox* box : {window->cbRenameFiles, window->cbMoveFiles}) {
+        box->SetChecked(true);
+        box->Click();
+    }
+    const struct {
+        const char* File;
+        bool Focus;
+        const char* Moved;
+    } cases[] = {{"01.mp3", false, "/Kites/2001 - Harbour"}, {"02.mp3", true, "/Moths/2001 - Harbour"}};
+    for (const auto& c : cases) {
+        window->cbMoveFocusOnNewFolder->SetChecked(c.Focus);
+        window->cbMoveFocusOnNewFolder->Click();
+        const int song = rowOf(QLatin1String(c.File));
+        ASSERT_GE(song, 0) << c.File;
+        select({song});
+        clock.Advance(500);
+        window->btnSave->Click();
+        ASSERT_TRUE(waitForSaves());
+        const QString moved = root + QLatin1String(c.Moved);
+        EXPECT_EQ(QDir(moved).entryList(QDir::Files).size(), 1) << c.File;
+        EXPECT_EQ(window->cFileTree->SelectedPath(), c.Focus ? moved : root) << c.File;
+    }
 }
 
 TEST_F(StudioEditingTest, TheFileNameOptionsShapeNewNamesAndLastToTheNextWindow)
