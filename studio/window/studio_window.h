@@ -479,6 +479,10 @@ public:
     vcl::TCheckBox* cbEditRenameDetails;
     vcl::TEdit* eFileFormat;
     vcl::TCheckBox* cbMoveFiles;
+    // "Focus on new folder" (its caption a label of its own beside it), enabled while files are
+    // moved: after a save that moved the files into one folder the tree goes there.
+    vcl::TCheckBox* cbMoveFocusOnNewFolder;
+    vcl::TLabel* lblMoveFocusOnNewFolder;
     vcl::TCheckBox* cbMoveGenre;
     vcl::TCheckBox* cbMoveArtist;
     vcl::TCheckBox* cbMoveYear;
@@ -591,9 +595,6 @@ public:
     // move emptied sent to the trash.
     // Their line shows while files are moved.
     vcl::TPanel* pnlMoveOptions;
-    // "Focus on new folder", with its caption in a label of its own beside it.
-    vcl::TCheckBox* cbMoveFocusOnNewFolder;
-    vcl::TLabel* lblMoveFocusOnNewFolder;
     vcl::TCheckBox* cbNewBaseFolder;
     vcl::TButton* btnMoveBaseFolder;
     vcl::TLabel* lblNewBaseDrive;

@@ -232,6 +232,9 @@ void TfZorvane::buildEditingPane()
 
     line = paneLine(pane);
     cbMoveFiles = paneCheckBox(this, pnlTagEdit, line, "cbMoveFiles", "Move files", false);
+    cbMoveFocusOnNewFolder = paneCheckBox(this, pnlTagEdit, line, "cbMoveFocusOnNewFolder", "", false);
+    lblMoveFocusOnNewFolder
+        = paneLabel(this, pnlTagEdit, line, "lblMoveFocusOnNewFolder", QStringLiteral("Focus on new folder"));
     const std::pair<QChar, const char*> moveBoxes[]
         = {{u'G', "cbMoveGenre"}, {u'A', "cbMoveArtist"}, {u'Y', "cbMoveYear"}, {u'B', "cbMoveAlbum"}};
     const char* const moveCaptions[] = {"Genre", "Artist", "Year", "Album"};

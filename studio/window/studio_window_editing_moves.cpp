@@ -42,10 +42,6 @@ void TfZorvane::buildMoveOptions(QHBoxLayout* renameLine, QVBoxLayout* pane)
     line->setSpacing(4);
     // The panel is as big as its controls need.
     line->setSizeConstraint(QLayout::SetMinimumSize);
-    cbMoveFocusOnNewFolder
-        = moveControl<vcl::TCheckBox>(this, pnlMoveOptions, line, "cbMoveFocusOnNewFolder", "");
-    lblMoveFocusOnNewFolder = moveControl<vcl::TLabel>(this, pnlMoveOptions, line, "lblMoveFocusOnNewFolder",
-                                                       "Focus on new folder");
     cbNewBaseFolder = moveControl<vcl::TCheckBox>(this, pnlMoveOptions, line, "cbNewBaseFolder",
                                                   "New Base Folder (only same drive)");
     btnMoveBaseFolder
