@@ -233,8 +233,11 @@ void TTagSaver::SaveChanges(bool single, bool all, bool removeFromView)
         buttons.Cancel = pending_ > 1;
         SetButtons(buttons);
     }
-    if (destinations.size() == 1)
+    if (destinations.size() == 1) {
         TidyAfterMove(destinations.front());
+        if (Options.FocusOnNewFolder)
+            window_.SelectTreeFolder(destinations.front());
+    }
     if (!keptNames.isEmpty())
         window_.ReportKeptNames(keptNames);
 }

@@ -105,6 +105,8 @@ struct TSaveOptions {
     QString BasePrefix;
     bool MoveNonAudio = false;  // cbFileMoveNonAudio
     bool DeleteEmptyFolder = false;  // cbFileMoveDeleteEmptyFolder
+    // cbMoveFocusOnNewFolder: after a save that moved files into one folder, the tree goes there.
+    bool FocusOnNewFolder = false;
 };
 
 class TTagSaver {

@@ -14,6 +14,13 @@ vcl::TMenuItem* studioTrayItem(vcl::TComponent* owner, vcl::TMenuItem* parent, c
     return item;
 }
 
+// Checks the entry at `index` of a submenu and unchecks the others.
+void checkOnly(vcl::TMenuItem* menu, int index)
+{
+    for (int i = 0; i < menu->Count(); ++i)
+        menu->Items(i)->SetChecked(i == index);
+}
+
 }  // namespace
 
 TStudioTrayMenu::TStudioTrayMenu(vcl::TComponent* owner) : vcl::TPopupMenu(owner)
@@ -32,6 +39,16 @@ TStudioTrayMenu::TStudioTrayMenu(vcl::TComponent* owner) : vcl::TPopupMenu(owner
         studioTrayItem(this, mnTrayVolume, QString(),
                        QStringLiteral("%1").arg(step, 2, 10, QLatin1Char('0')));
     studioTrayItem(this, mnTrayVolume, QString(), QStringLiteral("Mute"));
+    mnAlbumRating
+        = studioTrayItem(this, Items(), QStringLiteral("mnAlbumRating"), QStringLiteral("Album Rating"));
+    for (const QString& rating : gAlbumRatingItems)
+        studioTrayItem(this, mnAlbumRating, QString(), rating);
+    mnSongRating
+        = studioTrayItem(this, Items(), QStringLiteral("mnSongRating"), QStringLiteral("Song Rating"));
+    for (const QString& rating : gSongRatingItems)
+        studioTrayItem(this, mnSongRating, QString(), rating);
+    ShowAlbumRating(0);
+    ShowSongRating(0);
     ApplyButtons(PlayerStateButtons(3, 3));
 }
 
@@ -48,8 +65,7 @@ void TStudioTrayMenu::ShowVolume(int volume)
 
 void TStudioTrayMenu::CheckVolumeEntry(int index)
 {
-    for (int i = 0; i < mnTrayVolume->Count(); ++i)
-        mnTrayVolume->Items(i)->SetChecked(i == index);
+    checkOnly(mnTrayVolume, index);
 }
 
 void TStudioTrayMenu::SetSongs(const QStringList& songs)
@@ -61,6 +77,15 @@ void TStudioTrayMenu::SetSongs(const QStringList& songs)
 
 void TStudioTrayMenu::CheckSong(int index)
 {
-    for (int i = 0; i < mnTraySongs->Count(); ++i)
-        mnTraySongs->Items(i)->SetChecked(i == index);
+    checkOnly(mnTraySongs, index);
+}
+
+void TStudioTrayMenu::ShowAlbumRating(int entry)
+{
+    checkOnly(mnAlbumRating, entry);
+}
+
+void TStudioTrayMenu::ShowSongRating(int entry)
+{
+    checkOnly(mnSongRating, entry);
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 // The studio's tray menu: the player's play, pause, stop, previous and next, the songs of the
-// album in play ("Songs") and the volume ("10" ... "01", "Mute"). The studio shows no tray icon
-// of its own (the program family's icon is the tray companion's); the window opens this menu
-// where its tray entry is asked for. The volume entries only show the volume: choosing one does
-// nothing. Main thread only.
+// album in play ("Songs"), the volume ("10" ... "01", "Mute") and the ratings of the album and
+// the song in play ("Album Rating", "Song Rating", the entries of the player bar's rating
+// boxes). The studio shows no tray icon of its own (the program family's icon is the tray
+// companion's); the window opens this menu where its tray entry is asked for. The volume and
+// rating entries only show their value: choosing one does nothing. Main thread only.
 
 #include "platform/vcl/menus.h"
 
@@ -25,6 +26,10 @@ public:
     // Refills "Songs" (each item's tag its index); -1 checks none.
     void SetSongs(const QStringList& songs);
     void CheckSong(int index);
+    // Checks entry `entry` of a rating submenu (as the rating boxes show it) and unchecks the
+    // others.
+    void ShowAlbumRating(int entry);
+    void ShowSongRating(int entry);
 
     vcl::TMenuItem* mnTrayPlay;
     vcl::TMenuItem* mnTrayPause;
@@ -33,4 +38,6 @@ public:
     vcl::TMenuItem* mnTrayNext;
     vcl::TMenuItem* mnTraySongs;
     vcl::TMenuItem* mnTrayVolume;
+    vcl::TMenuItem* mnAlbumRating;
+    vcl::TMenuItem* mnSongRating;
 };

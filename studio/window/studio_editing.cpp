@@ -387,6 +387,7 @@ void TStudioEditing::SelectTreeFolder(const QString& folder)
 void TStudioEditing::ButtonsChanged(const TSaveButtons& buttons)
 {
     window_.btnCancelSave->SetEnabled(buttons.Cancel);
+    window_.btnCancelSave1->SetEnabled(buttons.Cancel);
     window_.btnUndo->SetEnabled(buttons.Undo);
     window_.btnRedo->SetEnabled(buttons.Redo);
     window_.btnSave->SetEnabled(buttons.Save && list_.SelectedCount() > 0 && SaveAllowedOnTab());

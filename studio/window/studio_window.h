@@ -466,6 +466,9 @@ public:
     vcl::TButton* btnUndo;
     vcl::TButton* btnRedo;
     vcl::TButton* btnCancelSave;
+    // The same cancel on the tabs that hide btnCancelSave: a save started there can be stopped
+    // there too.
+    vcl::TButton* btnCancelSave1;
     vcl::TCheckBox* cbRenameFiles;
     vcl::TCheckBox* cbRenameArtist;
     vcl::TCheckBox* cbRenameYear;
@@ -476,6 +479,10 @@ public:
     vcl::TCheckBox* cbEditRenameDetails;
     vcl::TEdit* eFileFormat;
     vcl::TCheckBox* cbMoveFiles;
+    // "Focus on new folder" (its caption a label of its own beside it), enabled while files are
+    // moved: after a save that moved the files into one folder the tree goes there.
+    vcl::TCheckBox* cbMoveFocusOnNewFolder;
+    vcl::TLabel* lblMoveFocusOnNewFolder;
     vcl::TCheckBox* cbMoveGenre;
     vcl::TCheckBox* cbMoveArtist;
     vcl::TCheckBox* cbMoveYear;

@@ -191,11 +191,13 @@ void TfZorvane::buildEditingPane()
     btnUndo = paneButton(this, pnlTagEdit, line, "btnUndo", "Undo");
     btnRedo = paneButton(this, pnlTagEdit, line, "btnRedo", "Redo");
     btnCancelSave = paneButton(this, pnlTagEdit, line, "btnCancelSave", "Cancel");
+    btnCancelSave1 = paneButton(this, pnlTagEdit, line, "btnCancelSave1", "Cancel");
     btnUndo->SetHint(QStringLiteral("Undo (not renaming)"));
     btnUndo->SetShowHint(true);
     btnUndo->SetEnabled(false);
     btnRedo->SetEnabled(false);
     btnCancelSave->SetEnabled(false);
+    btnCancelSave1->SetEnabled(false);
     line->addStretch(1);
     buildPaneCommands(pane);
     buildTemplateFields(pane);
@@ -230,6 +232,9 @@ void TfZorvane::buildEditingPane()
 
     line = paneLine(pane);
     cbMoveFiles = paneCheckBox(this, pnlTagEdit, line, "cbMoveFiles", "Move files", false);
+    cbMoveFocusOnNewFolder = paneCheckBox(this, pnlTagEdit, line, "cbMoveFocusOnNewFolder", "", false);
+    lblMoveFocusOnNewFolder
+        = paneLabel(this, pnlTagEdit, line, "lblMoveFocusOnNewFolder", QStringLiteral("Focus on new folder"));
     const std::pair<QChar, const char*> moveBoxes[]
         = {{u'G', "cbMoveGenre"}, {u'A', "cbMoveArtist"}, {u'Y', "cbMoveYear"}, {u'B', "cbMoveAlbum"}};
     const char* const moveCaptions[] = {"Genre", "Artist", "Year", "Album"};
@@ -326,10 +331,13 @@ void TfZorvane::bindEditingEvents()
     btnSaveChanges->OnClick = [this](vcl::TComponent*) { btnSaveChangesClick(); };
     btnUndo->OnClick = [this](vcl::TComponent*) { btnUndo2Click(); };
     btnRedo->OnClick = [this](vcl::TComponent*) { btnRedo2Click(); };
-    btnCancelSave->OnClick = [this](vcl::TComponent*) { btnCancelSave2Click(); };
+    for (vcl::TButton* cancel : {btnCancelSave, btnCancelSave1})
+        cancel->OnClick = [this](vcl::TComponent*) { btnCancelSave2Click(); };
 
     const vcl::TNotifyEvent optionChanged = [this](vcl::TComponent*) { editing_->RenameOptionsChanged(); };
-    for (vcl::TCheckBox* box : {cbRenameFiles, cbEditRenameDetails, cbMoveFiles, cbEditMoveDetails})
+    // The focus box answers as the move box does.
+    for (vcl::TCheckBox* box :
+         {cbRenameFiles, cbEditRenameDetails, cbMoveFiles, cbMoveFocusOnNewFolder, cbEditMoveDetails})
         box->OnClick = optionChanged;
     // The boxes, separators and patterns name the rows again as they change only in preview
     // mode; elsewhere the rows are named when preview mode begins.

@@ -73,6 +73,8 @@ void TfZorvane::ApplyMoveOptions()
     pnlMoveOptions->SetVisible(moving);
     cbNewBaseFolder->SetEnabled(moving && !cbEditMoveDetails->Checked());
     cbFileMoveNonAudio->SetEnabled(moving);
+    cbMoveFocusOnNewFolder->SetEnabled(moving);
+    lblMoveFocusOnNewFolder->SetEnabled(moving);
     btnMoveBaseFolder->SetEnabled(newBase);
     cbFileMoveDeleteEmptyFolder->SetEnabled(newBase);
     lblMoveBaseFolder->SetEnabled(cbNewBaseFolder->Checked());
@@ -92,6 +94,7 @@ void TfZorvane::ApplyMoveOptions()
     // A box that moving leaves disabled does nothing.
     save.MoveNonAudio = cbFileMoveNonAudio->Enabled() && cbFileMoveNonAudio->Checked();
     save.DeleteEmptyFolder = cbFileMoveDeleteEmptyFolder->Enabled() && cbFileMoveDeleteEmptyFolder->Checked();
+    save.FocusOnNewFolder = cbMoveFocusOnNewFolder->Enabled() && cbMoveFocusOnNewFolder->Checked();
 }
 
 void TfZorvane::btnMoveBaseFolderClick()

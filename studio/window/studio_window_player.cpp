@@ -260,6 +260,11 @@ void TfZorvane::buildPlayerBar()
                      [this](int) { cbAlbumChange(); });
     QObject::connect(cbSongs->Combo(), qOverload<int>(&QComboBox::activated), cbSongs->Widget(),
                      [this](int) { cbSongsChange(); });
+    // The tray's rating menus show what the rating boxes show.
+    QObject::connect(lbAlbumRating->Combo(), qOverload<int>(&QComboBox::currentIndexChanged),
+                     lbAlbumRating->Widget(), [this](int entry) { mnTray->ShowAlbumRating(entry); });
+    QObject::connect(lbSongRating->Combo(), qOverload<int>(&QComboBox::currentIndexChanged),
+                     lbSongRating->Widget(), [this](int entry) { mnTray->ShowSongRating(entry); });
     // A double click or Enter on an audio row plays it, unless another file plays: then it
     // only stops that one (the next one plays it). Other rows open as before.
     cFileView->OnDblClickOpen = [this](int index, bool& handled) {

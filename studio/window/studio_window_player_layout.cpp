@@ -155,6 +155,7 @@ void TfZorvane::pnlDetails2ConstrainedResize()
     pnlTagEdit->SetBounds(layout.EditTagLeft, layout.EditTagTop, editWidth, layout.EditTagHeight);
     for (vcl::TButton* button : {btnCancelSave, btnUndo, btnRedo})
         button->SetVisible(layout.UndoButtonsVisible);
+    btnCancelSave1->SetVisible(!layout.UndoButtonsVisible);
 }
 
 void TfZorvane::lowerPanelTabChange()

@@ -32,7 +32,11 @@ TEST(StudioTrayMenu, HoldsThePlayerSongsAndVolume)
     EXPECT_EQ(captions(menu.Items()),
               (QStringList {QStringLiteral("Play"), QStringLiteral("Pause"), QStringLiteral("Stop"),
                             QStringLiteral("Previous"), QStringLiteral("Next"), QStringLiteral("-"),
-                            QStringLiteral("Songs"), QStringLiteral("Volume")}));
+                            QStringLiteral("Songs"), QStringLiteral("Volume"), QStringLiteral("Album Rating"),
+                            QStringLiteral("Song Rating")}));
+    EXPECT_EQ(captions(menu.mnAlbumRating), gAlbumRatingItems);
+    EXPECT_EQ(captions(menu.mnSongRating), gSongRatingItems);
+    EXPECT_EQ(checkedIndex(menu.mnSongRating), 0) << "nothing plays: unrated";
     EXPECT_EQ(
         captions(menu.mnTrayVolume),
         (QStringList {QStringLiteral("10"), QStringLiteral("09"), QStringLiteral("08"), QStringLiteral("07"),

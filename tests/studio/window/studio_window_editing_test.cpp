@@ -257,6 +257,47 @@ TEST_F(StudioEditingTest, TypedArtistSpreadsSavesAndUndoes)
         EXPECT_EQ(onDisk(paths[i]).Artist(), QStringLiteral("Kites")) << i;
 }
 
+// "Edit Tags" hides its Cancel on the other tabs; a save started on "Rename/Move" is stopped
+// by the second Cancel there, which is enabled exactly while jobs wait.
+TEST_F(StudioEditingTest, TheSecondCancelStopsASaveOnTheTabsThatHideTheFirst)
+{
+    constexpr int kRows = 30;
+    QStringList paths;
+    for (int i = 0; i < kRows; ++i)
+        paths << addFile(QStringLiteral("%1.mp3").arg(i, 2, 10, QLatin1Char('0')), "Song", "Band");
+    open();
+    window->tabTags->SetActivePageIndex(kTabEditTags);
+    EXPECT_TRUE(window->btnCancelSave->Visible());
+    EXPECT_FALSE(window->btnCancelSave1->Visible()) << "one Cancel on a tab";
+    selectAll();
+    window->eArtist->SetText(QStringLiteral("Kites"));
+    clock.Advance(TFieldEditor::kEditDelayMs);
+
+    window->tabTags->SetActivePageIndex(kTabRenameMove);
+    window->btnShowRenameInfo->Click();
+    ASSERT_FALSE(window->btnCancelSave->Visible());
+    ASSERT_TRUE(window->btnCancelSave1->Visible());
+    EXPECT_FALSE(window->btnCancelSave1->Enabled()) << "nothing to cancel";
+    ASSERT_TRUE(window->btnSave->Enabled());
+    window->btnSave->Click();
+    ASSERT_GT(window->Saver().PendingCount(), 1);
+    EXPECT_TRUE(window->btnCancelSave1->Enabled());
+
+    window->btnCancelSave1->Click();
+    EXPECT_EQ(window->Saver().PendingCount(), 0);
+    EXPECT_FALSE(window->btnCancelSave1->Enabled());
+    EXPECT_FALSE(window->btnCancelSave->Enabled());
+    int written = 0;
+    for (const QString& path : paths)
+        written += onDisk(path).Artist() == u"Kites" ? 1 : 0;
+    EXPECT_LT(written, kRows) << "the save stopped";
+    EXPECT_EQ(window->btnUndo->Enabled(), written > 0) << "what was written can be undone";
+
+    window->tabTags->SetActivePageIndex(kTabEditTags);
+    EXPECT_FALSE(window->btnCancelSave1->Visible());
+    EXPECT_TRUE(window->btnCancelSave->Visible());
+}
+
 TEST_F(StudioEditingTest, EscapeReleasesOnlyTheFocusedRowsValueAndEnterSaves)
 {
     const QString first = addFile(QStringLiteral("01.mp3"), "One", "First");
@@ -629,19 +670,20 @@ TEST_F(StudioEditingTest, TheMoveOptionsTakeABaseFolderAndTidyTheFolderLeft)
 
     // The options follow moving, and a new base folder.
     const auto enabled = [this] {
-        return QList<bool> {window->cbNewBaseFolder->Enabled(), window->cbFileMoveNonAudio->Enabled(),
-                            window->btnMoveBaseFolder->Enabled(),
-                            window->cbFileMoveDeleteEmptyFolder->Enabled()};
+        return QList<bool> {
+            window->cbNewBaseFolder->Enabled(),        window->cbFileMoveNonAudio->Enabled(),
+            window->btnMoveBaseFolder->Enabled(),      window->cbFileMoveDeleteEmptyFolder->Enabled(),
+            window->cbMoveFocusOnNewFolder->Enabled(), window->lblMoveFocusOnNewFolder->Enabled()};
     };
-    EXPECT_EQ(enabled(), (QList<bool> {false, false, false, false}));
+    EXPECT_EQ(enabled(), (QList<bool> {false, false, false, false, false, false}));
     EXPECT_FALSE(window->pnlMoveOptions->Visible()) << "their line shows while files are moved";
     window->cbMoveFiles->SetChecked(true);
     window->cbMoveFiles->Click();
     EXPECT_TRUE(window->pnlMoveOptions->Visible());
-    EXPECT_EQ(enabled(), (QList<bool> {true, true, false, false}));
+    EXPECT_EQ(enabled(), (QList<bool> {true, true, false, false, true, true}));
     window->cbNewBaseFolder->SetChecked(true);
     window->cbNewBaseFolder->Click();
-    EXPECT_EQ(enabled(), (QList<bool> {true, true, true, true}));
+    EXPECT_EQ(enabled(), (QList<bool> {true, true, true, true, true, true}));
     window->cbEditMoveDetails->SetChecked(true);
     window->cbEditMoveDetails->Click();
     EXPECT_FALSE(window->cbNewBaseFolder->Enabled()) << "a typed subfolder pattern takes no base folder";
@@ -677,6 +719,37 @@ TEST_F(StudioEditingTest, TheMoveOptionsTakeABaseFolderAndTidyTheFolderLeft)
     EXPECT_TRUE(moved.contains(QStringLiteral("cover.jpg")));
     EXPECT_FALSE(QFileInfo::exists(root)) << "the emptied folder went to the trash";
     QDir(base).removeRecursively();
+}
+
+// "Focus on new folder" takes the tree to the folder a save moved the files into; without it
+// the tree stays on the folder they left.
+TEST_F(StudioEditingTest, FocusOnNewFolderTakesTheTreeWhereTheFilesMoved)
+{
+    addFile(QStringLiteral("01.mp3"), "Lanterns", "Kites");
+    addFile(QStringLiteral("02.mp3"), "Owls", "Moths");
+    open();
+    for (vcl::TCheckBox* box : {window->cbRenameFiles, window->cbMoveFiles}) {
+        box->SetChecked(true);
+        box->Click();
+    }
+    const struct {
+        const char* File;
+        bool Focus;
+        const char* Moved;
+    } cases[] = {{"01.mp3", false, "/Kites/2001 - Harbour"}, {"02.mp3", true, "/Moths/2001 - Harbour"}};
+    for (const auto& c : cases) {
+        window->cbMoveFocusOnNewFolder->SetChecked(c.Focus);
+        window->cbMoveFocusOnNewFolder->Click();
+        const int song = rowOf(QLatin1String(c.File));
+        ASSERT_GE(song, 0) << c.File;
+        select({song});
+        clock.Advance(500);
+        window->btnSave->Click();
+        ASSERT_TRUE(waitForSaves());
+        const QString moved = root + QLatin1String(c.Moved);
+        EXPECT_EQ(QDir(moved).entryList(QDir::Files).size(), 1) << c.File;
+        EXPECT_EQ(window->cFileTree->SelectedPath(), c.Focus ? moved : root) << c.File;
+    }
 }
 
 TEST_F(StudioEditingTest, TheFileNameOptionsShapeNewNamesAndLastToTheNextWindow)

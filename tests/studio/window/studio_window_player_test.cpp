@@ -259,9 +259,29 @@ TEST_F(StudioWindowPlayerTest, OneArtistPlaysTheFileAsASongOfTheListsAlbum)
     EXPECT_EQ(player.calls, (QStringList {QStringLiteral("LoadAlbum 3"), QStringLiteral("PlaySong 1 0 7")}));
     EXPECT_EQ(window->cbSongs->Items(), (QStringList {"01", "02", "03"}));
     EXPECT_EQ(window->cbSongs->ItemIndex(), 1);
-    // Album rating -2 and song rating 3.
+    // Album rating -2 and song rating 3, in the boxes and the tray's rating menus; choosing a
+    // menu entry changes nothing.
     EXPECT_EQ(window->lbAlbumRating->Text(), QStringLiteral("Unrated"));
     EXPECT_EQ(window->lbSongRating->Text(), QStringLiteral("3 Stars"));
+    const auto checked = [](const vcl::TMenuItem* menu) {
+        QStringList captions;
+        for (int i = 0; i < menu->Count(); ++i)
+            if (menu->Items(i)->Checked())
+                captions << menu->Items(i)->Caption();
+        return captions.join(u',').toStdString();
+    };
+    vcl::TMenuItem* albumRating = window->mnTray->mnAlbumRating;
+    vcl::TMenuItem* songRating = window->mnTray->mnSongRating;
+    ASSERT_EQ(albumRating->Count(), 6);
+    ASSERT_EQ(songRating->Count(), 7);
+    EXPECT_EQ(checked(albumRating), "Unrated");
+    EXPECT_EQ(checked(songRating), "3 Stars");
+    songRating->Items(6)->Click();
+    albumRating->Items(1)->Click();
+    EXPECT_EQ(checked(songRating), "3 Stars");
+    EXPECT_EQ(checked(albumRating), "Unrated");
+    EXPECT_EQ(window->lbSongRating->Text(), QStringLiteral("3 Stars"));
+    EXPECT_EQ(player.calls, (QStringList {QStringLiteral("LoadAlbum 3"), QStringLiteral("PlaySong 1 0 7")}));
     ASSERT_EQ(window->AlbumHistory().size(), 1u);
     EXPECT_FALSE(window->AlbumHistory()[0].SingleFile);
     EXPECT_EQ(window->cbAlbum->Text(), QStringLiteral("Band - Record"));
