@@ -1,7 +1,8 @@
 #pragma once
 
 // A new user's way in: on the first start for the user account the first-run wizard opens one
-// second after the start-up, and once it has closed the program records that it has run (a
+// second after the start-up (a window that closes before then stops tmHello, and the wizard
+// waits for the next start), and once it has closed the program records that it has run (a
 // value of the user's settings store) and checks at once whether the library is empty. A later
 // start leaves the wizard out and checks the library two seconds after the start-up (the
 // background timers' tmBasicCheck). tmHello is a vcl::TTimer, so the delay runs on the

@@ -40,6 +40,7 @@
 #include "theater/window/closing_steps.h"
 #include "theater/window/display_modes.h"
 #include "theater/window/exit_menu.h"
+#include "theater/window/first_run.h"
 #include "theater/window/hover_highlight.h"
 #include "theater/window/mini_player_snapshot.h"
 #include "theater/window/mouse_input.h"
@@ -90,6 +91,10 @@ void TFrmImages::FormClose()
         tmDirtyCheck->SetEnabled(false);
         tmStoreWindowSize->SetEnabled(false);
         hintPanel_->tmUpdateHint->SetEnabled(false);
+        // A new user's wizard still due would open its modal run in the middle of the close,
+        // over parts already stopped or saved: it opens at the next start instead.
+        if (firstRun_)
+            firstRun_->tmHello->SetEnabled(false);
     });
     // A close while the wizard or the library manager shows ends their modal runs.
     RunClosingStep(QStringLiteral("dialogs"), [this] { EndNewUserDialogs(); });

@@ -61,6 +61,7 @@
 #include "tests/support/temp_env.h"
 #include "tests/support/tones.h"
 #include "tests/support/wav_writer.h"
+#include "tests/theater/window/wizard_asked.h"
 #include "theater/dialogs/batch_processing.h"
 #include "theater/dialogs/edit_text_form.h"
 #include "theater/dialogs/folder_browser.h"
@@ -73,6 +74,7 @@
 #include "theater/window/closing_steps.h"
 #include "theater/window/command_protocol.h"
 #include "theater/window/drag_picture.h"
+#include "theater/window/first_run.h"
 #include "theater/window/hotkey_scheme.h"
 #include "theater/window/lyrics_overlay.h"
 #include "theater/window/lyrics_page.h"
@@ -391,6 +393,25 @@ TEST_F(FrmImagesTest, QuitZorvaneRunsTheClosingSequenceOnce)
     pumpUntil([] { return false; }, 200);
     EXPECT_EQ(log.takeLines().filter(QStringLiteral("FormClose")).size(), 1);
     EXPECT_FALSE(window->Widget()->isVisible());
+}
+
+// A new user who quits before the first-run wizard has opened never meets it during the close:
+// the wizard's nested run would otherwise start in the middle of the closing sequence, on parts
+// the close has already stopped or saved. The marker stays unset, so the next start opens it.
+TEST_F(FrmImagesTest, AQuitBeforeTheWizardOpensLeavesItForTheNextStart)
+{
+    gSettings->WriteSectionInteger(QString::fromLatin1(TFirstRun::kSection),
+                                   QString::fromLatin1(TFirstRun::kKey), 0);
+    open();
+    const vcl::TTimer& hello = *window->FirstRun()->tmHello;
+    ASSERT_TRUE(hello.Enabled()) << "the wizard is due a second after the start";
+    ASSERT_FALSE(AskedForTheWizard(prompt));
+    window->QuitZorvane();
+    ASSERT_EQ(gAppState.load(), 2);
+    // The wizard's timer either fires (and asks for the wizard) or is off.
+    ASSERT_TRUE(pumpUntil([&] { return AskedForTheWizard(prompt) || !hello.Enabled(); }));
+    EXPECT_FALSE(AskedForTheWizard(prompt));
+    EXPECT_FALSE(window->FirstRun()->HasRun());
 }
 
 TEST(ClosingSteps, AFailingStepIsLoggedByNameAndTheNextStepsRun)
