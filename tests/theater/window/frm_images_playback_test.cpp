@@ -20,11 +20,15 @@
 #include "library/scan/scan_result_merge.h"
 #include "platform/vcl/input_pump.h"
 #include "platform/vcl/prompt.h"
+#include "platform/win/messages.h"
+#include "platform/win/win_types.h"
 #include "tests/support/ci_gate.h"
 #include "tests/support/event_pump.h"
+#include "tests/support/files.h"
 #include "tests/support/library_host.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/tones.h"
+#include "tests/support/wav_writer.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/theater_view_services.h"
 
@@ -138,6 +142,41 @@ TEST_F(FrmImagesPlaybackTest, ASeekBackAfterASeekNearTheEndOfAShortSongPlaysOnFr
             return playing && playing->Title() == QStringLiteral("After") && engine().IsPlaying();
         },
         30000));
+}
+
+// The desktop's media keys as the hook module hands them to the window (WM_APPCOMMAND, the
+// command in bits 16 to 27): a pause key that follows the next key at once is a command of its
+// own, not a repeat of it, and pauses the song the next key started.
+TEST_F(FrmImagesPlaybackTest, APauseKeyRightAfterTheNextKeyPausesTheNextSong)
+{
+    const QString folder = root + QStringLiteral("/Teal - Three Songs");
+    QDir().mkpath(folder);
+    for (const char* name : {"/01 One.wav", "/02 Two.wav", "/03 Three.wav"})
+        zv::test::writeAll(folder + QString::fromLatin1(name), zv::test::toneWav(60 * 8000, {8000, 1, 8}));
+    ASSERT_NE(playFirstAlbum(), nullptr);
+    const win::HWND theater = window->Handle();
+    const auto key = [&](int command) {
+        return win::PostMessage(theater, win::WM_APPCOMMAND, theater, win::LPARAM(command) << 16);
+    };
+    struct Case {
+        const char* pauseKey;
+        int command;
+        const char* next;  // the song the next key moves on to
+    };
+    const Case cases[] = {{"pause", 47, "Two"}, {"play/pause", 14, "Three"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pauseKey);
+        ASSERT_TRUE(pumpUntil([&] { return engine().IsPlaying(); }, 30000));
+        ASSERT_TRUE(key(11));
+        ASSERT_TRUE(key(c.command));
+        const auto nextPaused = [&] {
+            const TSong* song = engine().GetLatestSong();
+            return song && song->Title() == QLatin1String(c.next) && engine().IsPaused();
+        };
+        EXPECT_TRUE(pumpUntil(nextPaused, 30000))
+            << "playing " << engine().IsPlaying() << " at " << position();
+        window->Play();
+    }
 }
 
 }  // namespace
