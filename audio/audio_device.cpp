@@ -181,18 +181,27 @@ bool TAudioDevice::SeekSeconds(double seconds)
     }
     if (output == 0)
         return false;
-    const QWORD target = BASS_ChannelSeconds2Bytes(file, seconds);
     // A file stream that plays itself drops its buffer on the position change.
     if (!singleBuffer_.load())
-        return BASS_ChannelSetPosition(file, target);
+        return BASS_ChannelSetPosition(file, BASS_ChannelSeconds2Bytes(file, seconds));
     // The output stream's buffered sound is of the old position. The thread filling it may
     // be reading the decoder right now: until that sound is dropped the procedure reads
     // nothing, and what it had begun to read is not handed over (MixStream), so neither old
     // sound nor a position of it outlives the seek, and no new sound goes with the old.
+    std::vector<HeardReport> dropped;
     {
         std::lock_guard guard(lock_);
         seeking_ = true;
         ++seekCount_;
+        // Until the target is known a read cut short by this seek leaves its decoder alone.
+        seekDecoder_ = 0;
+        TakeBackHeardEnd(dropped);
+        file = fileStream_;
+    }
+    ReleaseTakenBack(dropped);
+    const QWORD target = BASS_ChannelSeconds2Bytes(file, seconds);
+    {
+        std::lock_guard guard(lock_);
         seekDecoder_ = file;
         seekTarget_ = target;
     }

@@ -162,6 +162,14 @@ private:
     // Drops every waiting report and frees the decoders they held (an open or stop
     // replaces what the output plays).
     void CancelHeardReports();
+    // A seek speaks of the file heard. When the procedure has read that file to its end and
+    // the end is still to be heard, the end is taken back under the deck lock: the file is the
+    // current decoder and the file stream again, the file it moved on to is queued again, and
+    // the reports from that end on go into `dropped` for ReleaseTakenBack (outside the lock).
+    void TakeBackHeardEnd(std::vector<HeardReport>& dropped);
+    // Removes the dropped reports' syncs, frees what they held that the deck no longer uses
+    // and puts the queued file back at its start.
+    void ReleaseTakenBack(const std::vector<HeardReport>& dropped);
     // An end not heard yet becomes the move to the file queued after it; false when there is none.
     bool TurnEndIntoSwitch(bass::DWORD stream, const QString& name, std::uint32_t opens);
     // Bytes of the file heard (single-buffer mode, without a tempo stage); false when unknown.

@@ -5,6 +5,7 @@
 // played), and positions are those of the sound played.
 
 #include <algorithm>
+#include <iterator>
 
 #include "audio/audio_device.h"
 #include "audio/audio_manager.h"
@@ -89,6 +90,59 @@ void TAudioDevice::CancelHeardReports()
             BASS_StreamFree(report.finished);
         }
     }
+}
+
+void TAudioDevice::TakeBackHeardEnd(std::vector<HeardReport>& dropped)
+{
+    // The first report that holds a decoder read to its end is the end of the file heard now;
+    // what was read after that end goes with the sound the seek drops.
+    const auto end = std::find_if(heardReports_.begin(), heardReports_.end(),
+                                  [](const HeardReport& report) { return report.finished != 0; });
+    if (end == heardReports_.end())
+        return;
+    currentDecoder_ = end->finished;
+    fileStream_ = end->finished;
+    trimArmed_.store(false);
+    // The file it moved on to follows it again, unless another file was queued meanwhile.
+    if (end->kind == kCheckSwitched && queuedStream_ == 0 && queuedDecoder_ == 0) {
+        queuedDecoder_ = end->stream;
+        queuedStream_ = end->stream;
+        queuedName_ = end->name;
+    }
+    dropped.assign(std::make_move_iterator(end), std::make_move_iterator(heardReports_.end()));
+    heardReports_.erase(end, heardReports_.end());
+}
+
+void TAudioDevice::ReleaseTakenBack(const std::vector<HeardReport>& dropped)
+{
+    if (dropped.empty())
+        return;
+    DWORD file = 0;
+    DWORD queued = 0;
+    {
+        std::lock_guard guard(lock_);
+        file = fileStream_;
+        queued = queuedStream_;
+    }
+    // The reports own the decoders read to their end; the file moved on to was the file
+    // stream (a move left unannounced had its file freed by the queue that replaced it).
+    std::vector<DWORD> owned;
+    for (const HeardReport& report : dropped) {
+        BASS_ChannelRemoveSync(report.output, report.sync);
+        owned.push_back(report.finished);
+    }
+    if (dropped.front().kind == kCheckSwitched)
+        owned.push_back(dropped.front().stream);
+    std::sort(owned.begin(), owned.end());
+    owned.erase(std::unique(owned.begin(), owned.end()), owned.end());
+    for (const DWORD decoder : owned) {
+        if (decoder == 0 || decoder == file || decoder == queued)
+            continue;
+        BASS_ChannelStop(decoder);
+        BASS_StreamFree(decoder);
+    }
+    if (queued != 0 && queued == dropped.front().stream)
+        BASS_ChannelSetPosition(queued, 0);
 }
 
 bool TAudioDevice::TurnEndIntoSwitch(DWORD stream, const QString& name, std::uint32_t opens)

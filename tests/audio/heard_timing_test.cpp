@@ -228,4 +228,52 @@ INSTANTIATE_TEST_SUITE_P(Cases, EngineStartPosition,
                          [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
+struct SeekBackCase {
+    const char* name;
+    bool nextQueued;
+};
+
+class EngineSeekBackFromTheEnd : public EngineFixture, public ::testing::WithParamInterface<SeekBackCase> {};
+
+// Two seconds into a song of three, the output has read it to its end (its buffer holds 1.5 s)
+// while its last second is still to be heard. A seek back in it plays it on from there; its end,
+// or the move to the song queued after it, comes again when the sound reaches that end.
+TEST_P(EngineSeekBackFromTheEnd, TheSongPlaysOnFromTheSoughtPlaceAndEndsAgain)
+{
+    TAudioDevice* deck = engine->GetDeck(1);
+    FakeSong* first = Song(WriteToneWav(QStringLiteral("seek-back-1.wav"), 3 * kRate));
+    FakeSong* second = Song(WriteToneWav(QStringLiteral("seek-back-2.wav"), 4 * kRate, kRate, 2, 16, 550.0));
+    ASSERT_TRUE(engine->PlaySong(1, AsSong(first), 0, false, -1));
+    if (GetParam().nextQueued)
+        ASSERT_TRUE(engine->QueueNextSong(1, AsSong(second)));
+    Step(2 * kRate);
+    ASSERT_NEAR(deck->GetPositionExact(), 2.0, 0.05);
+    ASSERT_TRUE(deck->SeekSeconds(0.5));
+    EXPECT_NEAR(deck->GetPositionExact(), 0.5, 0.05);
+    Step(kRate);
+    EXPECT_NEAR(deck->GetPositionExact(), 1.5, 0.05);
+    EXPECT_EQ(engine->GetCurrentSong(), AsSong(first));
+    EXPECT_EQ(CountCode(states, kPlayStateEnded), 0u);
+    EXPECT_EQ(CountCode(states, kPlayStateSwitching), 0u);
+
+    // 1.5 s of the song are left to be heard.
+    Step(kRate + kRate / 4);
+    EXPECT_EQ(engine->GetCurrentSong(), AsSong(first));
+    EXPECT_TRUE(StepUntil(
+        [&] { return CountCode(states, kPlayStateEnded) + CountCode(states, kPlayStateSwitching) > 0; },
+        kRate));
+    if (GetParam().nextQueued) {
+        EXPECT_EQ(engine->GetCurrentSong(), AsSong(second));
+        EXPECT_LT(deck->GetPositionExact(), 0.5);
+        EXPECT_EQ(CountCode(states, kPlayStateEnded), 0u);
+    } else {
+        EXPECT_EQ(CountCode(states, kPlayStateEnded), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineSeekBackFromTheEnd,
+                         ::testing::Values(SeekBackCase {"nothingQueued", false},
+                                           SeekBackCase {"theNextSongQueued", true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 }  // namespace zv::test

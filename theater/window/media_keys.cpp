@@ -98,11 +98,16 @@ int TMediaKeys::AppCommand(int command)
         return 0;
     const std::uint32_t gap = command == kVolumeDown || command == kVolumeUp ? kVolumeGapMs : kGapMs;
     const std::uint32_t now = GetTimeMs();
-    if (!last_ || now - *last_ >= gap) {
+    // Only the key's own repeats are swallowed: another key within the gap (pause right after
+    // next) is a command of its own, and one still waiting for the timer runs first.
+    if (!last_ || command != lastCommand_ || now - *last_ >= gap) {
+        if (tmAppCommand->Enabled() && tmAppCommand->Tag != command)
+            tmAppCommandTimer();
         tmAppCommand->Tag = command;
         RestartTimer(tmAppCommand);
     }
     last_ = now;
+    lastCommand_ = command;
     return 1;
 }
 

@@ -3,10 +3,11 @@
 // The multimedia keys (and standard remote controls) as application commands: mute 8, volume
 // down 9, volume up 10, next 11, previous 12, stop 13, play/pause 14, play 46, pause 47. Each
 // has its own switch; a switched-off or unknown command is answered 0 so the system passes it
-// on. An accepted one is answered 1 and guarded: at most one per 50 ms for the volume keys, per
-// 250 ms for the others, counted from the last command accepted or swallowed (so a held key's
-// repeats keep the gap open). What passes runs 10 ms later on a one-shot timer, when its switch
-// is still on. The hook module's seeks (foundation/process/hook_seek.h) go to the song in play
+// on. An accepted one is answered 1 and guarded against a held key's repeats: the same command
+// acts at most once per 50 ms for the volume keys, per 250 ms for the others, counted from its
+// last arrival accepted or swallowed (so the repeats keep the gap open); another command is not
+// held back by it. What passes runs 10 ms later on a one-shot timer, when its switch is still on
+// (a command still waiting runs at once when another one comes). The hook module's seeks (foundation/process/hook_seek.h) go to the song in play
 // at once. Main thread only; the delays run on the replaceable clock.
 
 #include "platform/vcl/component.h"
@@ -98,6 +99,7 @@ private:
     void tmAppCommandTimer();
 
     TMediaKeysHost& host_;
-    std::optional<std::uint32_t> last_;
+    std::optional<std::uint32_t> last_;  // when the last command came (taken or swallowed)
+    int lastCommand_ = 0;
     QPointer<QObject> keyFilter_;  // a child of the watched widget
 };

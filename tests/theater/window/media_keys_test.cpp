@@ -120,15 +120,32 @@ TEST_F(MediaKeysTest, HeldKeysActOncePerGapAndRepeatsKeepTheGapOpen)
     send(9);
     EXPECT_EQ(host_.calls.size(), 2);
 
-    // Other keys: 250 ms, shared by every command.
+    // Other keys: 250 ms for each key's own repeats.
     host_.calls.clear();
     clock_.Advance(1000);
     send(11);
     clock_.Advance(200);
-    EXPECT_EQ(send(12), 1);  // swallowed: 210 ms after the next key
+    EXPECT_EQ(send(11), 1);  // swallowed: 210 ms after the same key
     clock_.Advance(TMediaKeys::kGapMs);
-    send(12);
-    EXPECT_EQ(host_.calls, (QStringList {"command 8 0", "command 9 0"}));
+    send(11);
+    EXPECT_EQ(host_.calls, (QStringList {"command 8 0", "command 8 0"}));
+}
+
+// Another key within the gap is not a repeat: pause right after next pauses the new song, and a
+// key that comes before the one before it has run lets that one run first.
+TEST_F(MediaKeysTest, AnotherKeyWithinTheGapActsAfterTheOneBefore)
+{
+    send(11);
+    clock_.Advance(100);
+    EXPECT_EQ(send(47), 1);
+    EXPECT_EQ(host_.calls, (QStringList {"command 8 0", "play/pause"}));
+
+    host_.calls.clear();
+    clock_.Advance(1000);
+    EXPECT_EQ(keys_.AppCommand(11), 1);
+    EXPECT_EQ(keys_.AppCommand(13), 1);
+    clock_.Advance(TMediaKeys::kTimerMs);
+    EXPECT_EQ(host_.calls, (QStringList {"command 8 0", "pause"}));
 }
 
 // The hook module's seeks on a song of 200 s at 60 s: by an offset from the position, to a
