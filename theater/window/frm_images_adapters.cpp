@@ -99,8 +99,8 @@ void TFrmImages::createAdapters()
     keyInputHost_ = std::make_unique<TKeyInputWindowHost>(
         *this, *this, *mouseAdapter_, *mouseAdapter_, *mouseAdapter_, *filtersAdapter_, browser_,
         albumIterator_, shownAlbums_, filters_, browserMouse_, keys_, mainPainter_, quickHelp_, menus_);
-    playlistCommandsHost_
-        = std::make_unique<TPlaylistCommandsWindowHost>(*this, *this, filters_, albumIterator_, bitmaps_);
+    playlistCommandsHost_ = std::make_unique<TPlaylistCommandsWindowHost>(*this, *this, filters_,
+                                                                          albumIterator_, bitmaps_, browser_);
     filtersPageHost_ = std::make_unique<TFiltersPageWindowHost>(*this, *this, browser_);
     playBarPopupHost_ = std::make_unique<TPlayBarPopupWindowHost>(*this, *this, settings_, audio_,
                                                                   sleepTimer_, extPlayerPage_);
