@@ -318,6 +318,7 @@ public:
     // ---- TTheaterViewServices (the views' seam) ---------------------------------------------
     void EraseHoverHighlight(bool ToScreen, bool Forget) override;
     void UpdateHoverHighlight() override;
+    void SongRatingLeft() override;
     void RatingClick(TElem* Elem, int X, int Y) override;
     bool DragSongs(TSongListOwner* Owner, TSongListIterator* Songs, int X, int Y) override;
     TDropTargetState GetDropTarget() const override;

@@ -26,6 +26,7 @@
 #include "theater/window/main_picture_box.h"
 #include "theater/window/main_picture_handles.h"
 #include "theater/window/playback_commands.h"
+#include "theater/window/redraw_kinds.h"
 #include "theater/window/theater_filters.h"
 #include "theater/window/theater_menus.h"
 #include "theater/window/theater_settings.h"
@@ -359,6 +360,7 @@ void TMouseAdapter::MoveSelectionBy(int step)
 
 void TMouseAdapter::RedrawSongListsOnly()
 {
+    gRedrawSongListsOnly = true;
     views_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
 }
 
