@@ -397,6 +397,9 @@ void TMouseAdapter::SuspendElementHints(bool suspend)
 {
     if (gElemManager)
         gElemManager->HintsEnabled = !suspend;
+    // A hint already up would stay over the menu for the rest of its time.
+    if (suspend && hintPanel_)
+        hintPanel_->Hide();
 }
 
 void TMouseAdapter::ReEvaluateHover()
