@@ -358,6 +358,11 @@ void TMouseAdapter::MoveSelectionBy(int step)
     views_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
 }
 
+void TMouseAdapter::ResetLastAnimationEnd()
+{
+    window_.ResetLastAnimationEnd();
+}
+
 void TMouseAdapter::RedrawSongListsOnly()
 {
     gRedrawSongListsOnly = true;
