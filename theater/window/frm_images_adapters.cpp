@@ -81,8 +81,9 @@ void TFrmImages::createAdapters()
         *this, *this, *this, settings_, *commandAdapter_, *playAdapter_, *filtersAdapter_, popup_, menus_,
         displayModes_, menuHost_, fileManager_, albumArtPage_, options_, optionsHost_);
     // The options' engines, the caches and the album picture written into the tags.
-    optionsAdapter_ = std::make_unique<TOptionsAdapter>(
-        *this, *this, settings_, colors_, audio_, colorManager_, browser_, colorSchemePage_, playerControls_);
+    optionsAdapter_
+        = std::make_unique<TOptionsAdapter>(*this, *this, settings_, colors_, audio_, colorManager_, browser_,
+                                            colorSchemePage_, playerControls_, menuHost_);
     cachesAdapter_
         = std::make_unique<TCachesAdapter>(*this, common_, *this, imageCacheManual_, bitmaps_, options_);
     albumArtAdapter_ = std::make_unique<TAlbumArtAdapter>(common_, audio_);
