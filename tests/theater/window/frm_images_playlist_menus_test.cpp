@@ -164,6 +164,18 @@ protected:
                     return vcl::TPoint(x, y);
         return vcl::TPoint(-1, -1);
     }
+    // The album menu opened by a right click at the point, the item chosen: the item, null when
+    // the menu did not open or has no such item.
+    vcl::TMenuItem* chooseInAlbumMenu(const vcl::TPoint& at, const char* choice, vcl::FakeClock& clock)
+    {
+        const std::size_t asked = prompt.Asked().size();
+        prompt.PopupAnswers.push_back(QLatin1String(choice));
+        clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
+        pump.Click(surface(), at, vcl::mbRight);
+        if (!menuAsked(asked, window->mnAlbumPopup()->Name))
+            return nullptr;
+        return window->mnAlbumPopup()->Items()->FindByName(QLatin1String(choice));
+    }
     bool menuAsked(std::size_t asked, const QString& menu) const
     {
         for (std::size_t i = asked; i < prompt.Asked().size(); ++i)
@@ -456,13 +468,8 @@ TEST_F(FrmImagesPlaylistMenusTest, TheAlbumMenusPlaylistItemsActOnWhatTheMenuWas
         window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
         const vcl::TPoint at = row.where();
         ASSERT_GE(at.x(), 0);
-        const std::size_t asked = prompt.Asked().size();
-        prompt.PopupAnswers.push_back(QLatin1String(row.choice));
-        clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
-        pump.Click(surface(), at, vcl::mbRight);
-        ASSERT_TRUE(menuAsked(asked, window->mnAlbumPopup()->Name));
-        vcl::TMenuItem* item = window->mnAlbumPopup()->Items()->FindByName(QLatin1String(row.choice));
-        ASSERT_NE(item, nullptr);
+        vcl::TMenuItem* item = chooseInAlbumMenu(at, row.choice, clock);
+        ASSERT_NE(item, nullptr) << "the album menu opened with the item";
         EXPECT_EQ(item->Visible(), row.visible);
         EXPECT_TRUE(pumpUntil(row.effect));
     }
@@ -565,13 +572,8 @@ TEST_F(FrmImagesPlaylistMenusTest, SelectAllAndClearSelectionOfASongRowActOnItsS
         SCOPED_TRACE(row.choice);
         const vcl::TPoint at = songRow();
         ASSERT_GE(at.x(), 0) << "a song row of the artist playlist";
-        const std::size_t asked = prompt.Asked().size();
-        prompt.PopupAnswers.push_back(QLatin1String(row.choice));
-        clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
-        pump.Click(surface(), at, vcl::mbRight);
-        ASSERT_TRUE(menuAsked(asked, window->mnAlbumPopup()->Name));
-        vcl::TMenuItem* item = window->mnAlbumPopup()->Items()->FindByName(QLatin1String(row.choice));
-        ASSERT_NE(item, nullptr);
+        vcl::TMenuItem* item = chooseInAlbumMenu(at, row.choice, clock);
+        ASSERT_NE(item, nullptr) << "the album menu opened with the item";
         EXPECT_TRUE(item->Visible());
         EXPECT_EQ(selected.GetCount(), row.selectedAfter);
     }
