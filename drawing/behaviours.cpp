@@ -86,6 +86,13 @@ void TSelection::ToggleFocus(const TAlbum* Album)
     changed();
 }
 
+void TSelection::Clear()
+{
+    Albums.clear();
+    FocusedAlbum = nullptr;
+    changed();
+}
+
 void TSelection::ClickAlbum(const TAlbum* Album)
 {
     const bool ctrl = vcl::GetKeyState(vcl::VK_CONTROL) < 0;

@@ -58,6 +58,8 @@ public:
     // makes it the only selected and focused album, or deselects it when it was selected; Shift
     // alone keeps everything. Fires OnChange in every case.
     void ClickAlbum(const TAlbum* Album);
+    // No album selected or focused; fires OnChange.
+    void Clear();
 
     std::unordered_set<const TAlbum*> Albums;
     const TAlbum* FocusedAlbum = nullptr;

@@ -66,10 +66,6 @@ QString findRecord(const QString& value, const QString& prefix)
     return record;
 }
 
-int today()
-{
-    return static_cast<int>(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
-}
 
 QString spaceAfterMarks(const QString& text)
 {
@@ -287,9 +283,9 @@ void TLyrics::AddArtistText(const QString& Artist, const QString& Text, bool Rep
         const QString separator = gLyricsStrings.value(kSeparatorIndex);
         text = old + QStringLiteral("\r\n\r\n") + separator + QStringLiteral("\r\n\r\n") + Text;
     }
-    const QString value = text.isEmpty()
-        ? QString()
-        : kArtistMark + QString::number(today()) + QLatin1Char('|') + EncodeStoreText(text) + kRecordEnd;
+    const QString value = text.isEmpty() ? QString()
+                                         : kArtistMark + QString::number(TodayDayNumber()) + QLatin1Char('|')
+            + EncodeStoreText(text) + kRecordEnd;
     setValue(artistKey(Artist), value);
 }
 
@@ -371,4 +367,9 @@ bool TLyrics::SaveToFile(const QString& FileName)
         LogLine(QStringLiteral("Exception writing Lyrics"));
         return false;
     }
+}
+
+int TodayDayNumber()
+{
+    return static_cast<int>(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
 }

@@ -120,3 +120,6 @@ private:
 
 // Created by the theater's delayed start-up, freed when the program ends.
 extern std::unique_ptr<TLyrics> gLyricsStore;
+
+// Today's day number (days since 30 December 1899), the date the store gives what it stores.
+int TodayDayNumber();

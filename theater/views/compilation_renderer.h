@@ -234,6 +234,9 @@ public:
     void ClearPlaylist(TCompilation* C);
     // The playlist menu's command of the element's Value (the menu item's Tag).
     void PlaylistMenuCommand(TElem* Element);
+    // Its "New Playlist" and "Remove all Songs", which a playlist tab's album menu offers too.
+    static constexpr int kPlaylistNewCommand = 3;
+    static constexpr int kPlaylistClearCommand = 7;
     // Copies each playlist file into the active tab's folder (asking before it replaces one)
     // with its paths made absolute, and adds it to the tab; the files are taken last first.
     void ImportPlaylists(const QStringList& Files);

@@ -41,11 +41,11 @@ constexpr int kMaxUnnamedNumber = 1000;
 namespace command {
 constexpr int kAddPlaylist = 1;
 constexpr int kSave = 2;
-constexpr int kNewPlaylist = 3;
+constexpr int kNewPlaylist = TCompilationRenderer::kPlaylistNewCommand;
 constexpr int kRemovePlaylist = 4;
 constexpr int kDeleteFromDisk = 5;
 constexpr int kRenamePlaylist = 6;
-constexpr int kRemoveAllSongs = 7;
+constexpr int kRemoveAllSongs = TCompilationRenderer::kPlaylistClearCommand;
 constexpr int kExportPlaylist = 8;
 constexpr int kImportPlaylist = 9;
 // From the title bar: its menu button, and the reload of the playlist's pictures.

@@ -163,4 +163,6 @@ void TRatingSymbol::MouseLeave(TElem* Elem, int X, int Y)
 {
     Tracking = false;
     Paint(Elem, X, Y, true);
+    if (OnLeft)
+        OnLeft();
 }

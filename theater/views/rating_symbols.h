@@ -8,6 +8,8 @@
 #include "drawing/elem.h"
 #include "platform/vcl/graphics.h"
 
+#include <functional>
+
 class TModelItem;
 class TTheaterViewServices;
 
@@ -61,6 +63,8 @@ public:
     vcl::TCanvas* WindowCanvas;
     vcl::TCanvas* DrawCanvas = nullptr;
     int PreviewRating = -2;
+    // Called when the mouse has left the stars and they show the stored rating again.
+    std::function<void()> OnLeft;
 
 protected:
     // The stars' colour of the window's scheme.

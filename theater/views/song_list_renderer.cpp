@@ -26,7 +26,9 @@ TSongListRenderer::TSongListRenderer(TTheaterViewServices& services, TSongListOw
       FocusTracker(std::make_unique<TMouseFocusChange>(gElemManager ? gElemManager->Form : nullptr, 600, 300,
                                                        1200, TElemEvent(), TElemEvent(), TElemEvent())),
       services_(services)
-{}
+{
+    RatingSymbol->OnLeft = [this] { services_.SongRatingLeft(); };
+}
 
 TSongListRenderer::~TSongListRenderer()
 {

@@ -114,6 +114,8 @@ public:
     // The rating element handler: the element's Value is a song or an album, X inside the
     // element gives the new rating; the window stores it and redraws.
     virtual void RatingClick(TElem* Elem, int X, int Y) = 0;
+    // The mouse left the stars of a song list: the lists are repainted shortly after.
+    virtual void SongRatingLeft() {}
     // The drag check: waits (in a nested loop) until the mouse leaves the drag rectangle or is
     // released; starts a drag of the iterator's songs (files) in the first case. True when a
     // drag took place. Owner may be null; the iterator stays the caller's.

@@ -1,6 +1,7 @@
 #include "theater/window/album_popup.h"
 
 #include "foundation/process/help_texts.h"
+#include "foundation/text/log.h"
 #include "platform/vcl/menus.h"
 
 #include <initializer_list>
@@ -87,8 +88,8 @@ void selectionRule(TAlbumPopupState& s, const TAlbumPopupFacts& f, bool album, b
     if (has(k, kSelectedAlbums)) {
         setVisible(s, {"mnSelectAll", "mnClearSelection"}, true);
         if (has(k, kBrowserAlbum)) {
-            s.Tag[selectAll] = -2;
-            s.Tag[clear] = -2;
+            s.Tag[selectAll] = kBrowserSelectionTag;
+            s.Tag[clear] = kBrowserSelectionTag;
         }
         setVisible(s, {"mnAlbumAddToPlaylist"}, !inList && f.CustomRendererIdle);
         setVisible(s, {"mnPlayInQueue"}, !inList && f.CustomRendererQueueMode);
@@ -122,7 +123,8 @@ TAlbumPopupState AlbumPopupState(const TAlbumPopupFacts& f)
                {"mnPlayback", "mnPlayInArtistPlaylist", "mnShowInArtistPlaylist", "mnQuickEnqueue",
                 "mnHistoryHeader", "mnPlaylistsHeader", "mnImageFileIs", "mnImageStoreInFile",
                 "mnAutoArtSearchKeepAll", "mnAlbumArtSearchGoogleAuto", "mnBurnAudioCD", "mnBurnDataCD",
-                "mnStudioExplore2", "mnStudioRename2", "mnFilesMoveTo", "mnPlayInQueue", "mnEnqueue"},
+                "mnStudioExplore2", "mnStudioRename2", "mnFilesMoveTo", "mnPlayInQueue", "mnEnqueue",
+                "mnInternetArtistURLs"},
                false);
     setVisible(s, {"mnAddToNewPlaylist", "mnAlbumAddToPlaylist"},
                (album || selected || song || artistInfo) && !inList && !mainPicture && f.CustomRendererIdle);
@@ -139,15 +141,16 @@ TAlbumPopupState AlbumPopupState(const TAlbumPopupFacts& f)
     setVisible(s, {"mnInternetQueryArtist"}, album || artistInfo);
     setVisible(s, {"mnInternetQueryAlbum"}, album);
     const bool urls = has(k, kAlbum | kHistoryCell | kArtistInfo | kSong);
-    setVisible(s, {"mnInternetAlbumURLs", "mnInternetArtistURLs"}, urls);
+    // The artist's links have no source: only the album's list shows.
+    setVisible(s, {"mnInternetAlbumURLs"}, urls);
     s.Enabled[QStringLiteral("mnInternetAlbumURLs")] = f.HasAlbum;
-    s.Enabled[QStringLiteral("mnInternetArtistURLs")] = f.HasAlbum;
     const bool info = artistInfo && mainPicture && has(k, kInfoText);
     setVisible(s, {"mnInfo", "mnInfoSearch", "mnInfoEdit", "mnInfoCopy", "mnInfoPaste"}, info);
     lyricsItems(s, f, album, song, mainPicture);
     setVisible(s, {"mnSelectAll", "mnClearSelection"}, song && !mainPicture);
-    s.Tag[QStringLiteral("mnSelectAll")] = f.SongSelectAllTag;
-    s.Tag[QStringLiteral("mnClearSelection")] = f.SongClearSelectionTag;
+    // A song list's own selection; the browser's selection below tags them.
+    s.Tag[QStringLiteral("mnSelectAll")] = 0;
+    s.Tag[QStringLiteral("mnClearSelection")] = 0;
     pictureItems(s, f, album, artistInfo, mainPicture);
     listItems(s, f);
     const bool files
@@ -194,23 +197,36 @@ TAlbumPopupState StartDirPopupState(bool scanning)
     return s;
 }
 
+namespace {
+
+// A rule naming an item its menu does not have is a fault of the menu's making: logged.
+vcl::TMenuItem* itemOf(vcl::TMenuItem* root, const QString& name)
+{
+    vcl::TMenuItem* item = root->FindByName(name);
+    if (!item)
+        LogWarning(QStringLiteral("Menu item not found: ") + name);
+    return item;
+}
+
+}  // namespace
+
 void ApplyPopupState(vcl::TMenuItem* root, const TAlbumPopupState& state)
 {
     if (!root)
         return;
     for (const auto& [name, visible] : state.Visible)
-        if (vcl::TMenuItem* item = root->FindByName(name))
+        if (vcl::TMenuItem* item = itemOf(root, name))
             item->SetVisible(visible);
     for (const auto& [name, enabled] : state.Enabled)
-        if (vcl::TMenuItem* item = root->FindByName(name))
+        if (vcl::TMenuItem* item = itemOf(root, name))
             item->SetEnabled(enabled);
     for (const auto& [name, tag] : state.Tag)
-        if (vcl::TMenuItem* item = root->FindByName(name))
+        if (vcl::TMenuItem* item = itemOf(root, name))
             item->Tag = tag;
     // A help file without the text keeps the item's own caption rather than blanking it.
     if (gHelpInfos)
         for (const auto& [name, id] : state.CaptionHelpId)
-            if (vcl::TMenuItem* item = root->FindByName(name); item && !gHelpInfos->GetHelpText(id).isEmpty())
+            if (vcl::TMenuItem* item = itemOf(root, name); item && !gHelpInfos->GetHelpText(id).isEmpty())
                 item->SetCaption(gHelpInfos->GetHelpText(id));
     HideRedundantSeparators(root);
 }

@@ -55,9 +55,11 @@ struct TAlbumPopupFacts {
     bool ImageOpenWithEntries = false;  // the picture open-with list has entries
     bool FilesOpenWithEntries = false;  // the files open-with list has entries
     bool ClickedInCompilation = true;  // the clicked song or album belongs to the context list
-    int SongSelectAllTag = 0;  // the song-list renderer's select-all and clear values
-    int SongClearSelectionTag = 0;
 };
+
+// The tag of "Select All" and "Clear Selection" over the browser's selected albums, which they
+// clear too.
+inline constexpr int kBrowserSelectionTag = -2;
 
 // The album menu's answer: visibility and enabling by item name (items not named keep the
 // menu's defaults), caption help ids and tags.

@@ -6,35 +6,8 @@
 TBackgroundTimers::TBackgroundTimers(vcl::TComponent* owner, TBackgroundTimersHost& host)
     : vcl::TComponent(owner), host_(host)
 {
-    tmHint = NewStoppedTimer(this, kHintDelayMs, [this](vcl::TComponent*) { tmHintTimer(tmHint); });
-    tmHintHide = NewStoppedTimer(this, kHintHideMs, [this](vcl::TComponent*) { tmHintTimer(tmHintHide); });
     tmChartUpdate = NewStoppedTimer(this, kChartUpdateMs, [this](vcl::TComponent*) { tmChartUpdateTimer(); });
     tmBasicCheck = NewStoppedTimer(this, kBasicCheckMs, [this](vcl::TComponent*) { tmBasicCheckTimer(); });
-}
-
-void TBackgroundTimers::tmHintTimer(vcl::TTimer* sender)
-{
-    if (sender == tmHintHide) {
-        if (!tmHintHide->Enabled())
-            return;
-        tmHintHide->SetEnabled(false);
-        if (!tmHint->Enabled())
-            host_.SetHintPanelVisible(false);
-        return;
-    }
-    if (sender != tmHint || !tmHint->Enabled())
-        return;
-    if (host_.MiniDisplayMode()) {
-        host_.SetHintPanelVisible(false);
-        tmHint->SetEnabled(false);
-        tmHintHide->SetEnabled(false);
-        return;
-    }
-    const bool enabled = host_.HintsEnabled();
-    host_.SetHintPanelVisible(enabled);
-    tmHint->SetEnabled(false);
-    tmHintHide->SetEnabled(false);  // a new hint gets its full time
-    tmHintHide->SetEnabled(enabled);
 }
 
 void TBackgroundTimers::setActive(bool active)

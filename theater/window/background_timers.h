@@ -1,14 +1,13 @@
 #pragma once
 
-// The theater window's small background timers and its activation: the hint panel's show and
-// hide timers, the refresh of the play charts one second after the last play event, the
-// empty-library check two seconds after a later start, and what activating or leaving the
-// window does. Every delay is a vcl::TTimer, so it runs on the replaceable clock.
+// The theater window's small background timers and its activation: the refresh of the play
+// charts one second after the last play event, the empty-library check two seconds after a
+// later start, and what activating or leaving the window does (the hint panel has its own
+// timers, hint_panel.h). Every delay is a vcl::TTimer, so it runs on the replaceable clock.
 //
-// The element manager starts tmHint when an element with a hint is hovered; the play-state
-// handling restarts the chart refresh (RestartChartUpdate); the start-up starts the empty-
-// library check (StartBasicCheck), or calls tmBasicCheckTimer at once after the first-run
-// wizard. Nothing here acts while the program closes. Window thread only.
+// The play-state handling restarts the chart refresh (RestartChartUpdate); the start-up starts
+// the empty-library check (StartBasicCheck), or calls tmBasicCheckTimer at once after the
+// first-run wizard. Nothing here acts while the program closes. Window thread only.
 
 #include "platform/vcl/component.h"
 
@@ -24,11 +23,6 @@ public:
 
     virtual bool Closing() const = 0;  // gAppState above 1
     virtual bool TheaterMode() const = 0;
-    virtual bool MiniDisplayMode() const = 0;
-
-    // The hint panel pnlHint and the element manager's hints-enabled state.
-    virtual void SetHintPanelVisible(bool visible) = 0;
-    virtual bool HintsEnabled() const = 0;
 
     // Activation: gWindowActive, the element manager's drag, the now-playing snapshot.
     virtual void SetWindowActive(bool active) = 0;
@@ -54,21 +48,15 @@ public:
 
 class TBackgroundTimers : public vcl::TComponent {
 public:
-    static constexpr int kHintDelayMs = 750;
-    static constexpr int kHintHideMs = 5000;
     static constexpr int kChartUpdateMs = 1000;
     static constexpr int kBasicCheckMs = 2000;
 
     TBackgroundTimers(vcl::TComponent* owner, TBackgroundTimersHost& host);
 
     // Owned by this part, all off until started.
-    vcl::TTimer* tmHint;
-    vcl::TTimer* tmHintHide;
     vcl::TTimer* tmChartUpdate;
     vcl::TTimer* tmBasicCheck;
 
-    // The one handler of both hint timers.
-    void tmHintTimer(vcl::TTimer* sender);
     void FormActivate();
     void FormDeactivate();
     void RestartChartUpdate();

@@ -237,6 +237,7 @@ public:
     // slideMs at the next complete repaint (none with 0, or while a slide is pending).
     void CalcLayoutSliding(int slideMs) override;
     void RepaintQuick() override { RedrawScreen(0, nullptr, true); }
+    void ResetLastAnimationEnd() override { LastAnimEnd = 0; }
     std::unique_ptr<TAnimInfo> PendingAnim;
     std::int64_t LastAnimEnd = 0;
     bool RedrawNeeded = false;
@@ -318,6 +319,7 @@ public:
     // ---- TTheaterViewServices (the views' seam) ---------------------------------------------
     void EraseHoverHighlight(bool ToScreen, bool Forget) override;
     void UpdateHoverHighlight() override;
+    void SongRatingLeft() override;
     void RatingClick(TElem* Elem, int X, int Y) override;
     bool DragSongs(TSongListOwner* Owner, TSongListIterator* Songs, int X, int Y) override;
     TDropTargetState GetDropTarget() const override;

@@ -81,8 +81,9 @@ void TFrmImages::createAdapters()
         *this, *this, *this, settings_, *commandAdapter_, *playAdapter_, *filtersAdapter_, popup_, menus_,
         displayModes_, menuHost_, fileManager_, albumArtPage_, options_, optionsHost_);
     // The options' engines, the caches and the album picture written into the tags.
-    optionsAdapter_ = std::make_unique<TOptionsAdapter>(
-        *this, *this, settings_, colors_, audio_, colorManager_, browser_, colorSchemePage_, playerControls_);
+    optionsAdapter_
+        = std::make_unique<TOptionsAdapter>(*this, *this, settings_, colors_, audio_, colorManager_, browser_,
+                                            colorSchemePage_, playerControls_, menuHost_);
     cachesAdapter_
         = std::make_unique<TCachesAdapter>(*this, common_, *this, imageCacheManual_, bitmaps_, options_);
     albumArtAdapter_ = std::make_unique<TAlbumArtAdapter>(common_, audio_);
@@ -99,8 +100,8 @@ void TFrmImages::createAdapters()
     keyInputHost_ = std::make_unique<TKeyInputWindowHost>(
         *this, *this, *mouseAdapter_, *mouseAdapter_, *mouseAdapter_, *filtersAdapter_, browser_,
         albumIterator_, shownAlbums_, filters_, browserMouse_, keys_, mainPainter_, quickHelp_, menus_);
-    playlistCommandsHost_
-        = std::make_unique<TPlaylistCommandsWindowHost>(*this, *this, filters_, albumIterator_, bitmaps_);
+    playlistCommandsHost_ = std::make_unique<TPlaylistCommandsWindowHost>(*this, *this, filters_,
+                                                                          albumIterator_, bitmaps_, browser_);
     filtersPageHost_ = std::make_unique<TFiltersPageWindowHost>(*this, *this, browser_);
     playBarPopupHost_ = std::make_unique<TPlayBarPopupWindowHost>(*this, *this, settings_, audio_,
                                                                   sleepTimer_, extPlayerPage_);

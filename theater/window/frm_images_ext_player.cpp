@@ -8,6 +8,7 @@
 #include "theater/window/artist_web_pages.h"
 #include "theater/window/ext_player_page.h"
 #include "theater/window/frm_images.h"
+#include "theater/window/window_menus_host.h"
 
 void TFrmImages::mnPauseInternetClick(vcl::TMenuItem* item)
 {
@@ -35,5 +36,7 @@ void TFrmImages::showExtPlayerPage()
     }
     gSettings->SetSection(QStringLiteral("ExtPlayer"));
     extPlayerPage_->FillPlayers(players, gSettings->ReadStringValue(QStringLiteral("CustomExe"), QString()));
+    if (menuHost_)
+        menuHost_->SetExtPlayers(extPlayerPage_->Players());
     extPlayerPage_->ReadSettings();
 }

@@ -8,6 +8,7 @@
 #include "drawing/elems.h"
 #include "foundation/process/program_globals.h"
 #include "platform/vcl/surface.h"
+#include "platform/vcl/timer.h"
 #include "theater/window/browser_mouse.h"
 #include "theater/window/hover_highlight.h"
 #include "theater/window/mouse_input.h"
@@ -71,6 +72,13 @@ void TFrmImages::UpdateHoverHighlight()
 {
     if (hover_)
         hover_->UpdateHoverHighlight(false, false, true);
+}
+
+// The stars went back to their stored rating on the window; the lists follow a moment later.
+void TFrmImages::SongRatingLeft()
+{
+    if (browserMouse_)
+        browserMouse_->tmDrawRatingsNormal->SetEnabled(true);
 }
 
 void TFrmImages::AlbumElemMouseDown(TElem* Elem, int X, int Y)

@@ -25,7 +25,7 @@ struct TTaggedItem {
 
 // The playlist panel's commands by Tag; "Save" is kept for the command table but not offered.
 constexpr TTaggedItem kPlaylistItems[] = {
-    {"mnPlayListNew", "New Playlist", 3},
+    {"mnPlayListNew", "New Playlist", TCompilationRenderer::kPlaylistNewCommand},
     {nullptr, nullptr, 0},
     {"mnPlayListAdd", "Add Playlist..", 1},
     {"mnPlayListImport", "Import Playlist...", 9},
@@ -33,7 +33,7 @@ constexpr TTaggedItem kPlaylistItems[] = {
     {"mnPlayListExport", "Export Playlist...", 8},
     {nullptr, nullptr, 0},
     {"mnPlayListRename", "Rename Playlist", 6},
-    {"mnPlayListClear", "Remove all Songs", 7},
+    {"mnPlayListClear", "Remove all Songs", TCompilationRenderer::kPlaylistClearCommand},
     {nullptr, nullptr, 0},
     {"mnPlayListRemove", "Remove Playlist", 4},
     {"mnPlayListDelete", "Delete Playlist from Disk", 5},

@@ -7,6 +7,7 @@
 #include "library/filters/filter_cache.h"
 #include "library/model/album.h"
 #include "platform/vcl/menus.h"
+#include "theater/views/compilation_renderer.h"
 #include "theater/window/frm_images.h"
 #include "theater/window/item_rating.h"
 #include "theater/window/mouse_input.h"
@@ -19,6 +20,21 @@ void TFrmImages::createPlaylistCommands()
     playlistCommands_ = std::make_unique<TPlaylistCommands>(*playlistCommandsHost_);
     playlistCommands_->AddMenuItems(albumPopup_.get(),
                                     [this]() -> const TPopupContext& { return Mouse().Popup; });
+    // A playlist tab's own commands, as its title menu gives them, and an artist text's albums.
+    vcl::TMenuItem* root = albumPopup_->Items();
+    const auto playlistCommand = [this](vcl::TComponent* sender) { mnPlayListClick(sender); };
+    AddMenuItem(root, QStringLiteral("New Playlist"), TCompilationRenderer::kPlaylistNewCommand,
+                playlistCommand)
+        ->Name
+        = QStringLiteral("mnNewPlaylist");
+    AddMenuItem(root, QStringLiteral("Remove all Songs"), TCompilationRenderer::kPlaylistClearCommand,
+                playlistCommand)
+        ->Name
+        = QStringLiteral("mnPlayListClear");
+    AddMenuItem(root, QStringLiteral("Show Albums"), 0,
+                [this](vcl::TComponent*) { mnArtistLoadAlbumsClick(); })
+        ->Name
+        = QStringLiteral("mnArtistShowAlbums");
     AddMenuItem(ratingMenu_->Items(), QStringLiteral("Delete Rating"), 0,
                 [this](vcl::TComponent*) { mnRatingDeleteClick(); })
         ->Name

@@ -92,7 +92,10 @@ bool TLyricsSearch::QueueArtistInfo(TSong* song, bool evenIfStored)
     if (artist.isEmpty())
         return false;
     int date = 0;
-    if (!evenIfStored && gLyricsStore && !gLyricsStore->GetArtistText(artist, date, true).isEmpty())
+    // A stored text serves the day it was fetched; from the next day on the artist is asked for
+    // again.
+    if (!evenIfStored && gLyricsStore && !gLyricsStore->GetArtistText(artist, date, true).isEmpty()
+        && date >= TodayDayNumber())
         return false;
     auto request = std::make_unique<TLyricsRequest>();
     request->Info = TLyricsSearchInfo::CreateForArtist(artist, TArtist::GetImageFolder(song));

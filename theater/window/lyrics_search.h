@@ -90,8 +90,9 @@ public:
     void QueueTrack(std::unique_ptr<TLyricsRequest> request);
     void QueueArtist(std::unique_ptr<TLyricsRequest> request);
     // An artist request for the song's artist, its pictures going to the artist's folder; unless
-    // evenIfStored, nothing when the store holds the artist's text already (the automatic search
-    // fetches an artist once, "Update from last.fm" again). Whether a request was queued.
+    // evenIfStored, nothing while the store holds the artist's text fetched today (the automatic
+    // search asks again from the next day on, "Update from last.fm" at once). Whether a request
+    // was queued.
     bool QueueArtistInfo(TSong* song, bool evenIfStored);
 
     // The item handler of both workers (worker thread).

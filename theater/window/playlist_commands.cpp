@@ -13,8 +13,11 @@
 #include "platform/vcl/prompt.h"
 #include "theater/views/album_history.h"
 #include "theater/views/compilation_renderer.h"
+#include "theater/views/song_list_renderer.h"
 #include "theater/window/album_popup.h"
 #include "theater/window/mouse_input.h"
+
+#include <utility>
 
 namespace {
 
@@ -348,6 +351,29 @@ void TPlaylistCommands::mnPlaylistRefreshImageClick(const TPopupContext& context
     host_.RedrawScreen();
 }
 
+void TPlaylistCommands::mnClearSelectionClick(bool Select, int tag, const TPopupContext& context)
+{
+    if (TCompilationRenderer* panel = context.PopupRenderer) {
+        const bool albums = (context.PopupKind & popup_kind::kAlbum) != 0;
+        if (albums && Select)
+            panel->SelectAllAlbums();
+        else if (albums)
+            panel->FocusPlayingAlbum();
+        else if (Select)
+            panel->SelectAllSongs();
+        else
+            panel->ClearSongSelection();
+    } else if (TSongListRenderer* list = context.PopupSongRenderer) {
+        if (Select)
+            list->SelectSongsOf(nullptr);
+        else
+            list->DeselectSongsOf(nullptr);
+    }
+    if (tag == kBrowserSelectionTag)
+        host_.ClearBrowserAlbumSelection();
+    host_.RedrawScreen();
+}
+
 void TPlaylistCommands::AddMenuItems(vcl::TPopupMenu* albumMenu,
                                      std::function<const TPopupContext&()> context)
 {
@@ -379,6 +405,20 @@ void TPlaylistCommands::AddMenuItems(vcl::TPopupMenu* albumMenu,
         [this, context](vcl::TComponent*) { mnShowInArtistPlaylistClick(context(), false); });
     add(root, "mnPlayInArtistPlaylist", "Play in Artist Playlist",
         [this, context](vcl::TComponent*) { mnShowInArtistPlaylistClick(context(), true); });
+    const auto selection = [this, context](bool select) {
+        return [this, context, select](vcl::TComponent* sender) {
+            mnClearSelectionClick(select, sender->Tag, context());
+        };
+    };
+    add(root, "mnSelectAll", "Select All", selection(true));
+    add(root, "mnClearSelection", "Clear Selection", selection(false));
+    // The captions of the history and playlist sections; the popup rules keep them hidden.
+    for (const auto& [name, caption] :
+         {std::pair {"mnHistoryHeader", "History"}, {"mnPlaylistsHeader", "Playlists"}}) {
+        vcl::TMenuItem* header = add(root, name, caption, nullptr);
+        header->SetEnabled(false);
+        header->SetVisible(false);
+    }
     // Hidden by the menu's default: no popup rule shows it.
     add(root, "mnAlbumSetLink", "Link", [this, context](vcl::TComponent*) {
         mnAlbumSetLinkClick(context());

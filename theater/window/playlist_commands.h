@@ -37,6 +37,8 @@ public:
     virtual TCompilation* ArtistGroup(const TAlbum* album) = 0;
     // Clears the song selection of the views.
     virtual void ClearSongSelection() = 0;
+    // Clears the album browser's selected albums.
+    virtual void ClearBrowserAlbumSelection() = 0;
     virtual void RedrawScreen() = 0;
     // The similar artists of the artist shuffled on the artist playlist (or the browser sorted
     // by similarity with SortOnly); random play of the browser's albums on the artist playlist
@@ -92,6 +94,10 @@ public:
     // "Show in Artist Playlist" / "Play in Artist Playlist": the artist playlist shows the target
     // album, with Play from its first song.
     void mnShowInArtistPlaylistClick(const TPopupContext& context, bool Play);
+    // "Select All" (Select) and "Clear Selection": the songs of the clicked panel, its albums for
+    // an album entry, else the songs of the clicked song list; the tag kBrowserSelectionTag
+    // (album_popup.h) of the browser's selected albums clears them too. The screen is redrawn.
+    void mnClearSelectionClick(bool Select, int tag, const TPopupContext& context);
     // "Link": the target album joins the artist playlist's list, as the quick enqueue adds it.
     void mnAlbumSetLinkClick(const TPopupContext& context);
     // Play more of the album on the artist playlist: 1 the album, 2 shuffled, 3 its artist,

@@ -5,13 +5,14 @@
 
 #include "theater/window/redraw_regions.h"
 
-// Each step of the album browser's slide: only the browser area goes to the screen.
+// Only the browser area goes to the screen. The album browser's own slide paints and presents
+// its area itself and does not go through the window's repaint.
 extern bool gRedrawBrowserOnly;
-// The song-rating hover timer and a new song of the album shown: the song-list area.
+// The song-rating hover timer: the song-list area.
 extern bool gRedrawSongListsOnly;
-// A drag hovering over the lists: only the lists are painted.
+// Only the lists are painted and presented (no caller asks for it yet).
 extern bool gRedrawListsAreaOnly;
-// A play-state change other than a start, pause or stop: the top down to the play bar.
+// The top down to the play bar, without the bars (no caller asks for it yet).
 extern bool gRedrawUpToPlayBar;
 
 // The kind set (the first of the four in the order above), Complete when none is.

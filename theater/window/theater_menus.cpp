@@ -335,6 +335,9 @@ void TTheaterMenus::AddAlbumMenuItems(vcl::TPopupMenu* albumMenu)
         pictureCommand(TPictureMenuCommand::Delete));
     add(image, "mnImageStoreInFiles", QStringLiteral("Save image to all album audio files"), 0,
         pictureCommand(TPictureMenuCommand::StoreInFiles));
+    // Kept hidden by the popup rules: one song's picture is always written with its album's.
+    add(image, "mnImageStoreInFile", QStringLiteral("Save image to audio file"), 0, nullptr)
+        ->SetVisible(false);
     vcl::TMenuItem* rename = addSubMenu(image, "mnImageRename", QStringLiteral("Rename"));
     const auto renameAs
         = [this](int tag) { return [this, tag](vcl::TComponent*) { host_.RenamePicture(tag); }; };
@@ -345,6 +348,8 @@ void TTheaterMenus::AddAlbumMenuItems(vcl::TPopupMenu* albumMenu)
     add(rename, "mnImageIsFrontInside", QStringLiteral("Front inside"), RenameTags::kFrontInside,
         renameAs(RenameTags::kFrontInside));
     add(rename, "mnImageIsOther", QStringLiteral("Other..."), RenameTags::kOther, nullptr)->SetVisible(false);
+    // The picture kinds as the rename names them, hidden by the popup rules in favour of "Rename".
+    addSubMenu(image, "mnImageFileIs", QStringLiteral("File is"))->SetVisible(false);
     addSubMenu(image, "mnImageOpenWith", QStringLiteral("Open With"));
     add(image, "mnMainImageRefresh", QStringLiteral("Refresh"), 0,
         pictureCommand(TPictureMenuCommand::Refresh));
@@ -358,6 +363,14 @@ void TTheaterMenus::addAlbumArtItems(vcl::TMenuItem* image, vcl::TMenuItem* rena
     };
     addLine(image);
     add(image, "mnAutoArtSearch", QStringLiteral("Auto"), 0, command(TAlbumArtMenuCommand::Search));
+    // Hidden by the popup rules: the store keeps every picture it finds in either case, and the
+    // automatic search always asks the sites the user ticked.
+    add(image, "mnAutoArtSearchKeepAll", QStringLiteral("Auto (keep all images)"), 0,
+        command(TAlbumArtMenuCommand::Search))
+        ->SetVisible(false);
+    add(image, "mnAlbumArtSearchGoogleAuto", QStringLiteral("Google (auto)"), 0,
+        command(TAlbumArtMenuCommand::Search))
+        ->SetVisible(false);
     add(image, "mnAutoArtBatchSearch", QStringLiteral("Batch search..."), 0,
         command(TAlbumArtMenuCommand::BatchSearch));
     add(image, "mnAutoArtOptions", QStringLiteral("Options..."), 0,
@@ -373,7 +386,10 @@ void TTheaterMenus::addOutsideProgramItems(vcl::TMenuItem* root, vcl::TMenuItem*
         [this](vcl::TComponent*) { host_.ExtPlayerEnqueue(false); });
     add(root, "mnExtPlayerEnqueue", QStringLiteral("Enqueue in external player"), 0,
         [this](vcl::TComponent*) { host_.ExtPlayerEnqueue(true); });
-    addSubMenu(root, "mnInternetAlbumURLs", QStringLiteral("Album URLs"));
+    // The links dropped on the album; the artist's list has no source of links and stays hidden.
+    vcl::TMenuItem* links = addSubMenu(root, "mnInternet", QStringLiteral("Links"));
+    addSubMenu(links, "mnInternetAlbumURLs", QStringLiteral("Album URLs"));
+    addSubMenu(links, "mnInternetArtistURLs", QStringLiteral("Artist URLs"))->SetVisible(false);
     addLine(root)->Name = QStringLiteral("N1");
     add(root, "mnLastFMMyPage", QStringLiteral("My Page"), 0,
         [this](vcl::TComponent*) { host_.LastFmMyPage(); });
@@ -382,8 +398,16 @@ void TTheaterMenus::addOutsideProgramItems(vcl::TMenuItem* root, vcl::TMenuItem*
         [this](vcl::TComponent*) { host_.RescanAlbum(); });
     add(files, "mnFilesExplore", QStringLiteral("Explore..."), 0,
         [this](vcl::TComponent*) { host_.ExploreFiles(); });
-    add(files, "mnStudioEditTags2", QStringLiteral("Edit Tags..."), kStudioEditTags,
-        [this](vcl::TComponent* sender) { host_.StudioCommand(sender->Tag); });
+    const vcl::TNotifyEvent studio = [this](vcl::TComponent* sender) { host_.StudioCommand(sender->Tag); };
+    add(files, "mnStudioEditTags2", QStringLiteral("Edit Tags..."), kStudioEditTags, studio);
+    // The studio's other album commands and the folder and disc commands stay hidden: the studio's
+    // own menus offer them.
+    add(files, "mnStudioExplore2", QStringLiteral("Explore in Studio..."), kStudioExplore, studio)
+        ->SetVisible(false);
+    add(files, "mnStudioRename2", QStringLiteral("Rename..."), kStudioRename, studio)->SetVisible(false);
+    addSubMenu(files, "mnFilesMoveTo", QStringLiteral("Move to"))->SetVisible(false);
+    add(files, "mnBurnAudioCD", QStringLiteral("Burn Audio CD..."), 0, nullptr)->SetVisible(false);
+    add(files, "mnBurnDataCD", QStringLiteral("Burn Data CD..."), 0, nullptr)->SetVisible(false);
     addSubMenu(files, "mnFilesOpenWith", QStringLiteral("Open with"));
 }
 

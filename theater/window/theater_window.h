@@ -65,6 +65,8 @@ public:
     virtual void CalcLayoutSliding(int slideMs) = 0;
     // The quick repaint: only the play bar and the playing row's time are painted and presented.
     virtual void RepaintQuick() = 0;
+    // The next slide keeps its own pace instead of going on from where the last one ended.
+    virtual void ResetLastAnimationEnd() = 0;
     // The now-playing snapshot refreshed for the tray and the mini player.
     virtual void UpdateNowPlaying() = 0;
 

@@ -1,6 +1,6 @@
 // The album menu's outside programs and folder commands on the window: the songs of the right
 // click (the browser's selected songs first) go to the outside player or to a ".m3u" "Open with"
-// program as one playlist; "Explore..." shows the song file, or the album's folder, in the
+// program (the player browsed to on the "External Player" page first) as one playlist; "Explore..." shows the song file, or the album's folder, in the
 // desktop's file manager; "Scan for Changes" reads the album's folder again; the studio's
 // commands go to the studio with the album's folders and song; "Album URLs" opens a link the
 // user dropped on the album in the browser; "My Page" opens the user's page of the scrobbling
@@ -52,7 +52,7 @@ void TWindowMenuHost::PrepareFilesItems(TAlbumPopupFacts& facts)
     if (!menus_)
         return;
     QStringList names;
-    for (const TOpenWithProgram& program : openWithPrograms(kPlaylistType))
+    for (const TOpenWithProgram& program : filesOpenWith())
         names << program.Name;
     facts.FilesOpenWithEntries = !names.isEmpty();
     menus_->FillFilesOpenWith(views_.mnAlbumPopup(), names);
@@ -69,6 +69,19 @@ void TWindowMenuHost::PrepareFilesItems(TAlbumPopupFacts& facts)
     }
     facts.AlbumHasWebLinks = !links.isEmpty();
     menus_->FillAlbumUrls(views_.mnAlbumPopup(), links);
+}
+
+void TWindowMenuHost::SetExtPlayers(const QList<TExtPlayer>& players)
+{
+    browsedPlayers_.clear();
+    for (const TExtPlayer& player : players)
+        if (player.Custom)
+            browsedPlayers_.append({player.Name, player.Command, QString()});
+}
+
+QList<TOpenWithProgram> TWindowMenuHost::filesOpenWith()
+{
+    return browsedPlayers_ + openWithPrograms(kPlaylistType);
 }
 
 void TWindowMenuHost::PrepareScrobblerItems(TAlbumPopupFacts& facts)
@@ -103,7 +116,7 @@ void TWindowMenuHost::ExtPlayerEnqueue(bool enqueue)
 
 void TWindowMenuHost::OpenFilesWith(int index)
 {
-    const QList<TOpenWithProgram>& programs = openWithPrograms(kPlaylistType);
+    const QList<TOpenWithProgram> programs = filesOpenWith();
     if (!mouse_ || index < 0 || index >= programs.size())
         return;
     const std::unique_ptr<TSongListIterator> songs

@@ -11,6 +11,7 @@
 
 #include "platform/xdg/open_with.h"
 #include "theater/window/display_modes.h"
+#include "theater/window/ext_player_page.h"
 #include "theater/window/theater_menus.h"
 #include "theater/window/view_panels.h"
 #include "theater/window/window_frame.h"
@@ -113,6 +114,9 @@ public:
     // links (the "*.url" files of its picture folder, read as the menu opens) of the menu about
     // to open.
     void PrepareFilesItems(TAlbumPopupFacts& facts);
+    // The outside players of the "External Player" page: the one the user browsed to leads the
+    // ".m3u" "Open with" programs.
+    void SetExtPlayers(const QList<TExtPlayer>& players);
     void ExtPlayerEnqueue(bool enqueue) override;
     void OpenFilesWith(int index) override;
     void ExploreFiles() override;
@@ -181,6 +185,9 @@ private:
     bool getStudioPaths(TStudioPaths& paths) const;
     // The link files the "Album URLs" items were made from.
     QStringList albumUrlFiles_;
+    // The files' "Open with" programs: the browsed-to player first, then the desktop's.
+    QList<TOpenWithProgram> filesOpenWith();
+    QList<TOpenWithProgram> browsedPlayers_;
     // Window flags change only on a hidden window: a shown one is shown again afterwards.
     void setWindowFlag(Qt::WindowType flag, bool on);
     // The switches and check marks back into the window's settings after a View menu change.

@@ -26,6 +26,7 @@
 #include "theater/window/main_picture_box.h"
 #include "theater/window/main_picture_handles.h"
 #include "theater/window/playback_commands.h"
+#include "theater/window/redraw_kinds.h"
 #include "theater/window/theater_filters.h"
 #include "theater/window/theater_menus.h"
 #include "theater/window/theater_settings.h"
@@ -357,8 +358,14 @@ void TMouseAdapter::MoveSelectionBy(int step)
     views_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
 }
 
+void TMouseAdapter::ResetLastAnimationEnd()
+{
+    window_.ResetLastAnimationEnd();
+}
+
 void TMouseAdapter::RedrawSongListsOnly()
 {
+    gRedrawSongListsOnly = true;
     views_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
 }
 
@@ -395,6 +402,9 @@ void TMouseAdapter::SuspendElementHints(bool suspend)
 {
     if (gElemManager)
         gElemManager->HintsEnabled = !suspend;
+    // A hint already up would stay over the menu for the rest of its time.
+    if (suspend && hintPanel_)
+        hintPanel_->Hide();
 }
 
 void TMouseAdapter::ReEvaluateHover()

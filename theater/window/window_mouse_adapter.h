@@ -61,8 +61,8 @@ public:
     bool RedrawNeeded() const override;
     void RedrawScreen() override;
 
-    // TTheaterMouseHost. The window has no visualisation and no hint panel; the full-screen
-    // picture is the main painter's.
+    // TTheaterMouseHost. The window has no visualisation; the full-screen picture is the main
+    // painter's.
     bool InputBlocked() const override;
     bool StartupDone() const override;
     bool MaxiDisplayMode() const override;
@@ -74,7 +74,6 @@ public:
     // Asked only while the visualisation fills the box, which it never does here.
     void ToggleFullScreenPicture() override {}  // only asked with a visualisation
     void ResetAutoFullImageTimer() override;
-    // The element registry is made without a hint panel: there is none to hide.
     void HideHintPanel() override;
     void BrowserTrackMouse(const vcl::TPoint& client) override;
     // Nothing runs on the mouse's idle time: there is no idle timer to start.
@@ -97,8 +96,7 @@ public:
     void ShowAlbumInArtistPlaylist(TAlbum* album, int songIndex) override;
     int BrowserRowsShown() const override;
     int CoversPerRow() const override;
-    // The repaint plays no pending transition, so no end time is kept to reset.
-    void ResetLastAnimationEnd() override {}  // no transition end is kept
+    void ResetLastAnimationEnd() override;
     void ScrollBrowserBy(int albums) override;
     void ScrollBrowserStepped(int albums, int stepMs) override;
     double BandScale() const override;

@@ -14,6 +14,7 @@
 #include "theater/window/color_scheme_page.h"
 #include "theater/window/theater_settings.h"
 #include "theater/window/theater_window.h"
+#include "theater/window/window_menus_host.h"
 #include "theater/window/window_scheme.h"
 
 TOptionsAdapter::TOptionsAdapter(TTheaterWindow& window, TTheaterViewServices& views,
@@ -21,10 +22,11 @@ TOptionsAdapter::TOptionsAdapter(TTheaterWindow& window, TTheaterViewServices& v
                                  TWindowPart<TAudioManager> audio, TWindowPart<TColorManager> colorManager,
                                  TWindowPart<TAlbumBrowser> browser,
                                  TWindowPart<TColorSchemePage> colorSchemePage,
-                                 TWindowPart<TPlayerControls> playerControls)
+                                 TWindowPart<TPlayerControls> playerControls,
+                                 TWindowPart<TWindowMenuHost> menuHost)
     : window_(window), views_(views), settings_(settings), colors_(colors), audio_(audio),
       colorManager_(colorManager), browser_(browser), colorSchemePage_(colorSchemePage),
-      playerControls_(playerControls)
+      playerControls_(playerControls), menuHost_(menuHost)
 {}
 
 // ---- the colour manager ----------------------------------------------------------------------
@@ -105,4 +107,10 @@ void TOptionsAdapter::ShowExtPlayerButton(bool show)
     if (playerControls_)
         playerControls_->ShowExtPlayer = show;
     views_.RedrawScreen(0, nullptr);
+}
+
+void TOptionsAdapter::PlayersChanged(const QList<TExtPlayer>& players)
+{
+    if (menuHost_)
+        menuHost_->SetExtPlayers(players);
 }

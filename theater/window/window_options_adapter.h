@@ -4,12 +4,13 @@
 // controls and to the "External Player" options page. The colour elements are kept in the
 // settings and in the window's colour scheme, handed to the album browser and repainted; the
 // equalizer's values go to the engine and its decks; the outside player's switches go to the
-// playback manager (gPlaybackManager), the engine's fade-overs and the play bar's button.
+// playback manager (gPlaybackManager), the engine's fade-overs and the play bar's button, its
+// browsed-to player to the album menu's files "Open with".
 //
 // It may touch only what it is built from: the window (its font, its first show, whether it
 // paints), the views' seam (the repaint), the settings and the colour scheme the window paints
-// with, the engine, the colour manager, the album browser, the "Colors" page and the play bar's
-// controls. Private to the window (theater/window); window thread only.
+// with, the engine, the colour manager, the album browser, the "Colors" page, the play bar's
+// controls and the menus' host. Private to the window (theater/window); window thread only.
 
 #include "theater/window/color_manager.h"
 #include "theater/window/equalizer_options.h"
@@ -22,6 +23,7 @@ class TColorSchemePage;
 class TPlayerControls;
 class TTheaterViewServices;
 class TTheaterWindow;
+class TWindowMenuHost;
 struct TTheaterColorScheme;
 struct TTheaterSettings;
 
@@ -31,7 +33,7 @@ public:
                     TTheaterColorScheme& colors, TWindowPart<TAudioManager> audio,
                     TWindowPart<TColorManager> colorManager, TWindowPart<TAlbumBrowser> browser,
                     TWindowPart<TColorSchemePage> colorSchemePage,
-                    TWindowPart<TPlayerControls> playerControls);
+                    TWindowPart<TPlayerControls> playerControls, TWindowPart<TWindowMenuHost> menuHost);
 
     // TColorManagerHost.
     void ColorsChanged() override;
@@ -47,8 +49,8 @@ public:
     void SetExtPlayer(bool active, const QString& command) override;
     void SetExtPlayerKinds(bool playlists, bool artists, bool albums, bool songs, int waitMs) override;
     void ShowExtPlayerButton(bool show) override;
-    // The files' "Open with" lists the desktop's ".m3u" programs, read as the album menu opens.
-    void PlayersChanged(const QList<TExtPlayer>&) override {}  // menus read the players as they open
+    // The files' "Open with" lists the browsed-to player before the desktop's ".m3u" programs.
+    void PlayersChanged(const QList<TExtPlayer>& players) override;
 
 private:
     TTheaterWindow& window_;
@@ -60,4 +62,5 @@ private:
     TWindowPart<TAlbumBrowser> browser_;
     TWindowPart<TColorSchemePage> colorSchemePage_;
     TWindowPart<TPlayerControls> playerControls_;
+    TWindowPart<TWindowMenuHost> menuHost_;
 };

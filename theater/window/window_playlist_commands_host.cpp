@@ -5,9 +5,11 @@
 #include "theater/window/window_playlist_commands_host.h"
 
 #include "covers/manager/album_bitmaps.h"
+#include "drawing/behaviours.h"
 #include "library/model/album.h"
 #include "library/model/album_list_iterator.h"
 #include "library/model/compilation.h"
+#include "theater/views/album_browser.h"
 #include "theater/views/album_browser_window.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/theater_view_services.h"
@@ -23,8 +25,10 @@ constexpr int kSimilarEntry = 2;
 TPlaylistCommandsWindowHost::TPlaylistCommandsWindowHost(TTheaterWindow& window, TTheaterViewServices& views,
                                                          TWindowPart<TTheaterFilters> filters,
                                                          TWindowPart<TAlbumListIterator> albumIterator,
-                                                         TWindowPart<TAlbumBitmaps> bitmaps)
-    : window_(window), views_(views), filters_(filters), albumIterator_(albumIterator), bitmaps_(bitmaps)
+                                                         TWindowPart<TAlbumBitmaps> bitmaps,
+                                                         TWindowPart<TAlbumBrowser> browser)
+    : window_(window), views_(views), filters_(filters), albumIterator_(albumIterator), bitmaps_(bitmaps),
+      browser_(browser)
 {}
 
 TCompilationRenderer* TPlaylistCommandsWindowHost::CustomRenderer()
@@ -52,6 +56,12 @@ void TPlaylistCommandsWindowHost::ClearSongSelection()
     for (const TRendererId id : {TRendererId::Playlist, TRendererId::Preview})
         if (TCompilationRenderer* renderer = window_.Renderer(id))
             renderer->ClearSongSelection();
+}
+
+void TPlaylistCommandsWindowHost::ClearBrowserAlbumSelection()
+{
+    if (browser_ && browser_->Selection)
+        browser_->Selection->Clear();
 }
 
 void TPlaylistCommandsWindowHost::RedrawScreen()

@@ -3,7 +3,7 @@
 // The theater window's answers to its queue, playlist and play-more commands
 // (playlist_commands.h): the two song-list panels, the navigation history's caption, the
 // filters for the similar-artists shuffle and for a filter entry, a genre or a start folder
-// shown alone, the browser's iterator for random play, and the album pictures for a playlist's picture. It touches only what its
+// shown alone, the browser's iterator for random play and its selected albums, and the album pictures for a playlist's picture. It touches only what its
 // constructor is handed: the window's song-list panels, the views' seam and the parts listed
 // below. Window thread only.
 
@@ -11,6 +11,7 @@
 #include "theater/window/window_part.h"
 
 class TAlbumBitmaps;
+class TAlbumBrowser;
 class TAlbumListIterator;
 class TTheaterFilters;
 class TTheaterViewServices;
@@ -21,13 +22,14 @@ public:
     TPlaylistCommandsWindowHost(TTheaterWindow& window, TTheaterViewServices& views,
                                 TWindowPart<TTheaterFilters> filters,
                                 TWindowPart<TAlbumListIterator> albumIterator,
-                                TWindowPart<TAlbumBitmaps> bitmaps);
+                                TWindowPart<TAlbumBitmaps> bitmaps, TWindowPart<TAlbumBrowser> browser);
 
     TCompilationRenderer* CustomRenderer() override;
     TCompilationRenderer* ArtistRenderer() override;
     QString FilterStateCaption() override;
     TCompilation* ArtistGroup(const TAlbum* album) override;
     void ClearSongSelection() override;
+    void ClearBrowserAlbumSelection() override;
     void RedrawScreen() override;
     void ShuffleSimilarArtists(const QString& artist, bool sortOnly) override;
     void ShuffleBrowserAlbums() override;
@@ -42,4 +44,5 @@ private:
     TWindowPart<TTheaterFilters> filters_;
     TWindowPart<TAlbumListIterator> albumIterator_;
     TWindowPart<TAlbumBitmaps> bitmaps_;
+    TWindowPart<TAlbumBrowser> browser_;
 };

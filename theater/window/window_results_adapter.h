@@ -72,10 +72,6 @@ public:
 
     // TBackgroundTimersHost (window_results_timers.cpp).
     bool TheaterMode() const override;
-    bool MiniDisplayMode() const override;
-    // The element registry is made without a hint panel, and so no hint is enabled.
-    void SetHintPanelVisible(bool) override {}  // no hint panel: hints are off
-    bool HintsEnabled() const override { return false; }  // no hint panel to show
     void SetWindowActive(bool active) override;
     void CancelElementDrag() override;
     // The charts.

@@ -32,11 +32,6 @@ bool TResultsAdapter::TheaterMode() const
     return !window_.MiniPlayer();
 }
 
-bool TResultsAdapter::MiniDisplayMode() const
-{
-    return views_.DisplayMode() == 1;
-}
-
 void TResultsAdapter::SetWindowActive(bool active)
 {
     common_.SetWindowActive(active);

@@ -52,7 +52,7 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
          },
          "mnArtistShowSimilar mnAddToNewPlaylist mnAlbumAddToPlaylist mnInternetQueryArtist "
          "mnInternetQueryAlbum "
-         "mnInternetAlbumURLs mnInternetArtistURLs mnImage mnImageSearch mnAutoArtSearch "
+         "mnInternetAlbumURLs mnImage mnImageSearch mnAutoArtSearch "
          "mnAutoArtBatchSearch mnImageRename mnImageRenameOptions "
          "mnMainImageRefresh mnFiles mnToGo mnFilesRefresh mnFilesManageFolder mnFilesExplore "
          "mnStudioEditTags2"},
@@ -66,7 +66,7 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
              f.FilesOpenWithEntries = true;
          },
          "mnArtistShowSimilar mnExtPlayerPlayIn mnInternet mnLastFMMyPage N1 mnInternetQueryArtist "
-         "mnInternetQueryAlbum mnInternetAlbumURLs mnInternetArtistURLs mnImage mnImageSearch "
+         "mnInternetQueryAlbum mnInternetAlbumURLs mnImage mnImageSearch "
          "mnAutoArtSearch "
          "mnAutoArtBatchSearch mnImageRename mnImageRenameOptions mnMainImageRefresh mnFiles mnToGo "
          "mnFilesRefresh mnFilesManageFolder "
@@ -77,7 +77,7 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
              f.HasSong = true;
              f.HasAlbum = true;
          },
-         "mnRemoveFromPlaylist mnRemoveAlbumFromPlaylist mnInternetAlbumURLs mnInternetArtistURLs mnLyrics "
+         "mnRemoveFromPlaylist mnRemoveAlbumFromPlaylist mnInternetAlbumURLs mnLyrics "
          "mnLyricsSearch mnLyricsSearchAuto mnLyricsEdit mnLyricsClear mnLyricsSongInstrumental "
          "mnLyricsSearchAllAuto "
          "mnSelectAll mnClearSelection mnFiles mnToGo mnFilesExplore mnStudioEditTags2"},
@@ -87,7 +87,7 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
              f.HasAlbum = true;
              f.ContextIsArtistRenderer = true;
          },
-         "mnRemoveAlbumFromPlaylist mnInternetAlbumURLs mnInternetArtistURLs mnLyrics mnLyricsSearch "
+         "mnRemoveAlbumFromPlaylist mnInternetAlbumURLs mnLyrics mnLyricsSearch "
          "mnLyricsSearchAuto mnLyricsEdit mnLyricsClear mnLyricsSongInstrumental mnLyricsSearchAllAuto "
          "mnSelectAll "
          "mnClearSelection mnFiles mnToGo mnFilesExplore mnStudioEditTags2"},
@@ -97,7 +97,7 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
              f.HasAlbum = true;
              f.ClickedInCompilation = false;
          },
-         "mnInternetAlbumURLs mnInternetArtistURLs mnLyrics mnLyricsSearch mnLyricsSearchAuto mnLyricsEdit "
+         "mnInternetAlbumURLs mnLyrics mnLyricsSearch mnLyricsSearchAuto mnLyricsEdit "
          "mnLyricsClear mnLyricsSongInstrumental mnLyricsSearchAllAuto mnSelectAll mnClearSelection mnFiles "
          "mnToGo "
          "mnFilesExplore mnStudioEditTags2"},
@@ -108,7 +108,7 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
              f.HasItemOrOwner = true;
              f.CustomRendererIdle = true;
          },
-         "mnArtistShowAlbums mnInternetQueryArtist mnInternetAlbumURLs mnInternetArtistURLs mnInfo "
+         "mnArtistShowAlbums mnInternetQueryArtist mnInternetAlbumURLs mnInfo "
          "mnInfoSearch "
          "mnInfoEdit mnInfoCopy mnInfoPaste mnFiles mnToGo mnFilesExplore mnStudioEditTags2"},
         {"the artist information area without the picture", kArtistInfo,
@@ -117,7 +117,7 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
              f.CustomRendererIdle = true;
          },
          "mnAddToNewPlaylist mnAlbumAddToPlaylist mnInternetQueryArtist mnInternetAlbumURLs "
-         "mnInternetArtistURLs "
+         ""
          "mnFiles mnToGo"},
         {"lyrics on the main picture", kMainPicture,
          [](TAlbumPopupFacts& f) {
@@ -134,7 +134,7 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
              f.AlbumPictureModeShown = true;
              f.ImageOpenWithEntries = true;
          },
-         "mnInternetQueryArtist mnInternetQueryAlbum mnInternetAlbumURLs mnInternetArtistURLs mnImage "
+         "mnInternetQueryArtist mnInternetQueryAlbum mnInternetAlbumURLs mnImage "
          "mnImageSetFront mnAutoArtSearch mnAutoArtBatchSearch mnImageDelete mnImageEdit mnImageSearch "
          "mnImageOpenWith mnImageRename mnImageRenameOptions mnImageIsFront mnImageIsBack mnImageIsCD "
          "mnImageIsInlet "
@@ -146,11 +146,11 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
              f.HasAlbum = true;
              f.PictureFileShown = true;
          },
-         "mnInternetQueryArtist mnInternetAlbumURLs mnInternetArtistURLs mnImage mnImageSetFront "
+         "mnInternetQueryArtist mnInternetAlbumURLs mnImage mnImageSetFront "
          "mnImageDelete mnImageEdit mnImageSearch mnMainImageRefresh mnToGo"},
         {"the main picture of an entry without the picture menu", kAlbum | kMainPicture | kNoPictureMenu,
          [](TAlbumPopupFacts& f) { f.HasAlbum = true; },
-         "mnInternetQueryArtist mnInternetQueryAlbum mnInternetAlbumURLs mnInternetArtistURLs mnFiles mnToGo "
+         "mnInternetQueryArtist mnInternetQueryAlbum mnInternetAlbumURLs mnFiles mnToGo "
          "mnFilesRefresh mnFilesManageFolder mnFilesExplore mnStudioEditTags2"},
         {"the albums selected in the browser", kSelectedAlbums | kBrowserAlbum | kAlbum,
          [](TAlbumPopupFacts& f) {
@@ -160,7 +160,7 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
              f.ExtPlayerPlayIn = true;
          },
          "mnAddToNewPlaylist mnAlbumAddToPlaylist mnPlayInQueue mnExtPlayerPlayIn mnInternetAlbumURLs "
-         "mnInternetArtistURLs mnSelectAll mnClearSelection mnFiles mnToGo"},
+         "mnSelectAll mnClearSelection mnFiles mnToGo"},
         {"an album cell of the history column", kHistoryCell | kAlbum,
          [](TAlbumPopupFacts& f) {
              f.HasAlbum = true;
@@ -168,14 +168,14 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
          },
          "mnArtistShowSimilar mnAddToNewPlaylist mnAlbumAddToPlaylist mnInternetQueryArtist "
          "mnInternetQueryAlbum "
-         "mnInternetAlbumURLs mnInternetArtistURLs mnSelectAll mnClearSelection mnRemoveAlbum mnRemoveArtist "
+         "mnInternetAlbumURLs mnSelectAll mnClearSelection mnRemoveAlbum mnRemoveArtist "
          "mnFiles mnToGo mnFilesRefresh mnFilesManageFolder mnFilesExplore mnStudioEditTags2"},
         {"a playlist cell of the history column", kHistoryCell | kPlaylistHistoryCell,
          [](TAlbumPopupFacts& f) {
              f.HasCompilation = true;
              f.HasAlbum = true;
          },
-         "mnInternetAlbumURLs mnInternetArtistURLs mnFiles mnToGo"},
+         "mnInternetAlbumURLs mnFiles mnToGo"},
         {"a playlist tab", kPlaylistTab, [](TAlbumPopupFacts& f) { f.HasCompilation = true; },
          "mnPlaylistClear2 mnDeletePlaylist mnRemovePlaylist mnNewPlaylist mnPlayListClear "
          "mnPlaylistRefreshImage "
@@ -183,7 +183,7 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
         {"a playlist stored in a file", kPlaylistFile | kAlbum,
          [](TAlbumPopupFacts& f) { f.HasCompilation = true; },
          "mnRemoveFromPlaylist mnRemoveAlbumFromPlaylist mnArtistShowSimilar mnInternetQueryArtist "
-         "mnInternetQueryAlbum mnInternetAlbumURLs mnInternetArtistURLs mnSelectAll mnClearSelection "
+         "mnInternetQueryAlbum mnInternetAlbumURLs mnSelectAll mnClearSelection "
          "mnPlaylistEditFilename mnNewPlaylist mnPlayListClear mnFiles mnToGo mnFilesRefresh "
          "mnFilesManageFolder "
          "mnFilesExplore mnStudioEditTags2"},
@@ -201,12 +201,10 @@ TEST(AlbumPopup, CaptionsEnablingAndTagsFollowTheContext)
     TAlbumPopupFacts song;
     song.Kind = kSong | kPlaylistTab;
     song.HasSong = true;
-    song.SongSelectAllTag = 7;
-    song.SongClearSelectionTag = 8;
     const TAlbumPopupState songState = AlbumPopupState(song);
     EXPECT_EQ(songState.CaptionHelpId.at(QStringLiteral("mnRemoveAlbumFromPlaylist")), 780);
-    EXPECT_EQ(songState.Tag.at(QStringLiteral("mnSelectAll")), 7);
-    EXPECT_EQ(songState.Tag.at(QStringLiteral("mnClearSelection")), 8);
+    EXPECT_EQ(songState.Tag.at(QStringLiteral("mnSelectAll")), 0) << "the song list's own selection";
+    EXPECT_EQ(songState.Tag.at(QStringLiteral("mnClearSelection")), 0);
     EXPECT_FALSE(songState.Enabled.at(QStringLiteral("mnInternetAlbumURLs"))) << "no album context";
 
     TAlbumPopupFacts selection;

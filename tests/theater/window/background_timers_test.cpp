@@ -7,23 +7,20 @@
 
 #include <QStringList>
 
-// The hint, chart and empty-library timers and the activation on a recording host, every
+// The chart and empty-library timers and the activation on a recording host, every
 // delay on the fake clock.
 
 namespace {
 
 class TRecordingTimersHost : public TBackgroundTimersHost {
 public:
-    bool Closing_ = false, Theater = true, Mini = false, Hints = true, PanelVisible = false;
+    bool Closing_ = false, Theater = true;
     bool OrderedByPlays = false, Charts = false;
     int StartDirs = 1, CachedAlbums = 1;
     QStringList Log;
 
     bool Closing() const override { return Closing_; }
     bool TheaterMode() const override { return Theater; }
-    bool MiniDisplayMode() const override { return Mini; }
-    void SetHintPanelVisible(bool visible) override { PanelVisible = visible; }
-    bool HintsEnabled() const override { return Hints; }
     void SetWindowActive(bool active) override { Log << QStringLiteral("Active %1").arg(active); }
     void CancelElementDrag() override { Log << QStringLiteral("CancelDrag"); }
     void UpdateNowPlaying() override { Log << QStringLiteral("UpdateNowPlaying"); }
@@ -51,61 +48,7 @@ protected:
     vcl::FakeClock clock_ {1'000'000};
     TRecordingTimersHost host_;
     TBackgroundTimers timers_ {nullptr, host_};
-
-    void hover() { timers_.tmHint->SetEnabled(true); }  // as the element manager starts it
 };
-
-TEST_F(BackgroundTimers, AHintAppearsAfter750MsAndGoesFiveSecondsLater)
-{
-    hover();
-    clock_.Advance(749);
-    EXPECT_FALSE(host_.PanelVisible);
-    clock_.Advance(1);
-    EXPECT_TRUE(host_.PanelVisible);
-    EXPECT_FALSE(timers_.tmHint->Enabled());
-    clock_.Advance(4999);
-    EXPECT_TRUE(host_.PanelVisible);
-    clock_.Advance(1);
-    EXPECT_FALSE(host_.PanelVisible);
-    EXPECT_FALSE(timers_.tmHintHide->Enabled());
-    clock_.Advance(10'000);
-    EXPECT_FALSE(host_.PanelVisible);
-}
-
-TEST_F(BackgroundTimers, NoHintPanelInTheMiniModeOrWithHintsOff)
-{
-    for (const bool mini : {true, false}) {
-        host_.Mini = mini;
-        host_.Hints = false;
-        hover();
-        clock_.Advance(750);
-        EXPECT_FALSE(host_.PanelVisible) << mini;
-        EXPECT_FALSE(timers_.tmHint->Enabled());
-        EXPECT_FALSE(timers_.tmHintHide->Enabled());
-    }
-    // In the mini mode the panel stays hidden even with hints on.
-    host_.Mini = true;
-    host_.Hints = true;
-    hover();
-    clock_.Advance(750);
-    EXPECT_FALSE(host_.PanelVisible);
-}
-
-TEST_F(BackgroundTimers, AHintWhoseTimeRunsOutWhileTheNextIsDueStaysUp)
-{
-    hover();
-    clock_.Advance(750 + 4450);  // 550 ms before the hide
-    hover();  // the next element: its hint is due in 750 ms
-    clock_.Advance(550);
-    EXPECT_TRUE(host_.PanelVisible);  // the hide came while the next hint was due
-    EXPECT_FALSE(timers_.tmHintHide->Enabled());
-    clock_.Advance(200);
-    EXPECT_TRUE(timers_.tmHintHide->Enabled());  // the next hint shows for its own 5 s
-    clock_.Advance(4999);
-    EXPECT_TRUE(host_.PanelVisible);
-    clock_.Advance(1);
-    EXPECT_FALSE(host_.PanelVisible);
-}
 
 TEST_F(BackgroundTimers, ActivationSetsTheFlagCancelsADragAndRefreshesTheSnapshot)
 {

@@ -288,6 +288,44 @@ TEST_F(FrmImagesFilesMenuTest, TheAlbumMenusOutsideProgramsAndFolderCommandsActO
     EXPECT_EQ(browsed, QStringList {link});
 }
 
+// The player the user browsed to leads the files' "Open with": the one kept from last time at
+// once, a new one browsed to on the "External Player" page in its place; chosen, it gets the
+// album's songs as one playlist.
+TEST_F(FrmImagesFilesMenuTest, ThePlayerBrowsedToOnTheExternalPlayerPageOpensTheAlbumsFiles)
+{
+    open();
+    vcl::FakeClock clock(1000000);
+    const QString browsedTo = writeRecordingProgram(QFileInfo(player).path() + QStringLiteral("/zv-browsed"));
+    const auto openWithNames = [&] {
+        clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
+        prompt.PopupAnswers.push_back(QString());
+        pump.Click(&window->Surface(), coverCentreOf(window->AlbumBrowser()->CoverRectOf(album())),
+                   vcl::mbRight);
+        QStringList names;
+        vcl::TMenuItem* menu = window->mnAlbumPopup()->Items()->FindByName(QStringLiteral("mnFilesOpenWith"));
+        for (int i = 0; menu && i < menu->Count(); ++i)
+            names << menu->Items(i)->Caption();
+        return names;
+    };
+    QStringList names = openWithNames();
+    ASSERT_FALSE(names.isEmpty());
+    EXPECT_EQ(names.front(), QStringLiteral("zv-player")) << "the player kept from last time";
+    EXPECT_TRUE(names.contains(QStringLiteral("ZV Open With")));
+
+    prompt.FileAnswers.push_back(browsedTo);
+    window->ExtPlayerPage()->btnBrowseForExtPlayer->Click();
+    names = openWithNames();
+    ASSERT_FALSE(names.isEmpty());
+    EXPECT_EQ(names.front(), QStringLiteral("zv-browsed"));
+    EXPECT_FALSE(names.contains(QStringLiteral("zv-player"))) << "one browsed-to player at a time";
+    EXPECT_TRUE(shown("mnFilesOpenWith"));
+
+    clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
+    prompt.PopupAnswers.push_back(openWithItem(QStringLiteral("zv-browsed")));
+    pump.Click(&window->Surface(), coverCentreOf(window->AlbumBrowser()->CoverRectOf(album())), vcl::mbRight);
+    expectPlaylist(ranWith(browsedTo), {}, songs);
+}
+
 // The navigation strip's "play the next album" while the outside player is on and takes songs:
 // the player gets the next album's song.
 TEST_F(FrmImagesFilesMenuTest, TheNextAlbumOfTheNavigationStripGoesToTheOutsidePlayer)

@@ -7,6 +7,7 @@
 
 #include "drawing/elems.h"
 #include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/input_pump.h"
 #include "platform/vcl/input_state.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
@@ -120,6 +121,33 @@ TEST_F(FrmImagesHintTest, AHoveredElementsHintShowsAfterItsDelayFollowsTheRestin
     EXPECT_TRUE(panel.Visible());
     EXPECT_EQ(panel.Caption(), secondHint);
     clock->Advance(5000);
+    EXPECT_FALSE(panel.Visible());
+}
+
+// A hint that shows when a menu opens goes at once: it does not stay over the menu for the rest
+// of its five seconds.
+TEST_F(FrmImagesHintTest, AShownHintGoesWhenAMenuOpens)
+{
+    ASSERT_TRUE(zv::test::OpenScannedWindow(window, root, kAlbums));
+    window->RedrawScreen(TTheaterViewServices::kRedrawAfterLayout);
+    window->Widget()->activateWindow();
+    ASSERT_TRUE(pumpUntil([this] { return window->Widget()->isActiveWindow(); }));
+    clock.emplace(1000);
+    vcl::TPanel& panel = *gElemManager->HintPanel;
+    // An element with a hint and a menu of its own: the right click on it changes no hover.
+    std::optional<vcl::TPoint> at;
+    for (int y = 3; y < window->ClientHeight() && !at; y += 4)
+        for (int x = 3; x < window->ClientWidth() && !at; x += 4)
+            if (gElemManager->FindPopupElemAt(vcl::TPoint(x, y)) && !hoverAt(vcl::TPoint(x, y)).isEmpty())
+                at = vcl::TPoint(x, y);
+    ASSERT_TRUE(at.has_value()) << "no element with a hint and a menu";
+    clock->Advance(750);
+    ASSERT_TRUE(panel.Visible());
+
+    vcl::InputPump pump {input};
+    const std::size_t asked = prompt.Asked().size();
+    pump.Click(&window->Surface(), *at, vcl::mbRight);
+    ASSERT_GT(prompt.Asked().size(), asked) << "a menu opened";
     EXPECT_FALSE(panel.Visible());
 }
 

@@ -196,19 +196,7 @@ TEST_F(FrmImagesMouseTest, ACoverClickPreviewsARightClickOpensTheAlbumMenuAndThe
     open();
     // From here the clock stands still unless the test moves it.
     vcl::FakeClock clock(1000000);
-    // The album menu's items of the visibility table that the window's menus do not have yet.
     vcl::TPopupMenu& menu = *window->mnAlbumPopup();
-    TAlbumPopupFacts every;
-    every.Kind = ~0;
-    for (const auto& [name, visible] : AlbumPopupState(every).Visible) {
-        if (menu.Items()->FindByName(name))
-            continue;
-        auto* item = new vcl::TMenuItem(&menu);
-        item->Name = name;
-        item->SetCaption(name);
-        menu.Items()->Add(item);
-    }
-
     pump.Click(surface(), coverOf(0));
     EXPECT_TRUE(previews(0));
 
@@ -226,8 +214,6 @@ TEST_F(FrmImagesMouseTest, ACoverClickPreviewsARightClickOpensTheAlbumMenuAndThe
                                       "mnAlbumAddToPlaylist",
                                       "mnInternetQueryArtist",
                                       "mnInternetQueryAlbum",
-                                      "mnInternetAlbumURLs",
-                                      "mnInternetArtistURLs",
                                       "mnImage",
                                       "mnImageSearch",
                                       "mnImageGoogleSearch",

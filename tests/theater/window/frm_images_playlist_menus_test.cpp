@@ -3,7 +3,8 @@
 // click on the panel's tab or on the empty area below the tab's entries, a click on the title
 // bar's menu button), its items' visibility and check marks then, and what each chosen item does
 // to the playlists on disk and in the panel. The album menu's "Edit Name", "Show in Artist
-// Playlist", "Play in Artist Playlist" and "Link" act on the album they were opened for.
+// Playlist", "Play in Artist Playlist" and "Link" act on the album they were opened for, its
+// "Select All" and "Clear Selection" on the song list; every item its rules name is built.
 
 #include "tests/theater/window/scanned_window.h"
 #include "theater/window/frm_images.h"
@@ -12,6 +13,7 @@
 #include "drawing/elems.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
+#include "library/filters/set_filters.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
 #include "library/model/compilation.h"
@@ -35,6 +37,7 @@
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/song_list_renderer.h"
 #include "theater/views/theater_view_services.h"
+#include "theater/window/album_popup.h"
 #include "theater/window/mouse_input.h"
 #include "theater/window/playback_commands.h"
 
@@ -46,6 +49,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <map>
+#include <set>
 
 // Named: the unity build joins this file with the other window tests.
 namespace playlist_menus_test {
@@ -157,6 +163,18 @@ protected:
                 if (!gElemManager->HasElemAt(vcl::TPoint(x, y)))
                     return vcl::TPoint(x, y);
         return vcl::TPoint(-1, -1);
+    }
+    // The album menu opened by a right click at the point, the item chosen: the item, null when
+    // the menu did not open or has no such item.
+    vcl::TMenuItem* chooseInAlbumMenu(const vcl::TPoint& at, const char* choice, vcl::FakeClock& clock)
+    {
+        const std::size_t asked = prompt.Asked().size();
+        prompt.PopupAnswers.push_back(QLatin1String(choice));
+        clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
+        pump.Click(surface(), at, vcl::mbRight);
+        if (!menuAsked(asked, window->mnAlbumPopup()->Name))
+            return nullptr;
+        return window->mnAlbumPopup()->Items()->FindByName(QLatin1String(choice));
     }
     bool menuAsked(std::size_t asked, const QString& menu) const
     {
@@ -450,15 +468,114 @@ TEST_F(FrmImagesPlaylistMenusTest, TheAlbumMenusPlaylistItemsActOnWhatTheMenuWas
         window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
         const vcl::TPoint at = row.where();
         ASSERT_GE(at.x(), 0);
-        const std::size_t asked = prompt.Asked().size();
-        prompt.PopupAnswers.push_back(QLatin1String(row.choice));
-        clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
-        pump.Click(surface(), at, vcl::mbRight);
-        ASSERT_TRUE(menuAsked(asked, window->mnAlbumPopup()->Name));
-        vcl::TMenuItem* item = window->mnAlbumPopup()->Items()->FindByName(QLatin1String(row.choice));
-        ASSERT_NE(item, nullptr);
+        vcl::TMenuItem* item = chooseInAlbumMenu(at, row.choice, clock);
+        ASSERT_NE(item, nullptr) << "the album menu opened with the item";
         EXPECT_EQ(item->Visible(), row.visible);
         EXPECT_TRUE(pumpUntil(row.effect));
+    }
+}
+
+// Every item the rules of the window's menus show, hide, enable, tag or caption, in every state
+// of the kind bits and the facts, is an item of the menu the rule is applied to.
+TEST_F(FrmImagesPlaylistMenusTest, EveryItemTheMenuRulesNameIsAnItemOfTheirMenu)
+{
+    open();
+    using namespace popup_kind;
+    // The bits the album menu's rules read.
+    const int bits[] = {kAlbum,      kHistoryCell,  kPlaylistTab,   kQueueEntry,          kPlaylistFile,
+                        kArtistInfo, kMainPicture,  kSong,          kPlaylistHistoryCell, kNoPictureMenu,
+                        kInfoText,   kBrowserAlbum, kSelectedAlbums};
+    std::map<vcl::TPopupMenu*, std::set<QString>> named;
+    const auto check = [&](vcl::TPopupMenu* menu, const TAlbumPopupState& state) {
+        const auto add = [&](const auto& map) {
+            for (const auto& entry : map)
+                named[menu].insert(entry.first);
+        };
+        add(state.Visible);
+        add(state.Enabled);
+        add(state.Tag);
+        add(state.CaptionHelpId);
+    };
+    for (int subset = 0; subset < (1 << std::size(bits)); ++subset) {
+        int kind = 0;
+        for (std::size_t i = 0; i < std::size(bits); ++i)
+            if (subset & (1 << i))
+                kind |= bits[i];
+        // The facts vary with the states: each is on in about half of them, in its own pattern.
+        const auto on = [subset](int fact) { return ((unsigned(subset) * 2654435761u) >> (fact + 7)) & 1u; };
+        TAlbumPopupFacts facts;
+        facts.Kind = kind;
+        bool* const flags[] = {&facts.HasSong,
+                               &facts.HasAlbum,
+                               &facts.HasCompilation,
+                               &facts.HasItemOrOwner,
+                               &facts.CustomRendererIdle,
+                               &facts.CustomRendererQueueMode,
+                               &facts.ContextIsArtistRenderer,
+                               &facts.ExtPlayerPlayIn,
+                               &facts.ExtPlayerEnqueue,
+                               &facts.AlbumHasWebLinks,
+                               &facts.ScrobblerUser,
+                               &facts.MainPictureShowsLyrics,
+                               &facts.PictureFileShown,
+                               &facts.AlbumPictureModeShown,
+                               &facts.PictureIsFront,
+                               &facts.ImageOpenWithEntries,
+                               &facts.FilesOpenWithEntries,
+                               &facts.ClickedInCompilation};
+        for (std::size_t i = 0; i < std::size(flags); ++i)
+            *flags[i] = on(int(i));
+        check(window->mnAlbumPopup(), AlbumPopupState(facts));
+    }
+    for (const int kind : {0, kNewPlaylistArea})
+        check(window->mnPlaylist(), PlaylistPopupState(kind));
+    for (const bool fact : {false, true}) {
+        check(window->mnArtistInfo(), ArtistInfoPopupState(fact));
+        check(window->mnStartDir(), StartDirPopupState(fact));
+    }
+    QStringList missing;
+    for (const auto& [menu, names] : named)
+        for (const QString& name : names)
+            if (!menu->Items()->FindByName(name))
+                missing << menu->Name + QLatin1Char(' ') + name;
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(", ")).toStdString();
+}
+
+// A right click on a song row of the artist playlist offers "Select All" and "Clear Selection",
+// which select every song of the panel and clear them again.
+TEST_F(FrmImagesPlaylistMenusTest, SelectAllAndClearSelectionOfASongRowActOnItsSongList)
+{
+    open();
+    vcl::FakeClock clock(1000000);
+    TCompilationRenderer& artist = *window->Renderer(TRendererId::Preview);
+    TAlbum* amber = album("Amber - First");
+    ASSERT_NE(amber, nullptr);
+    ASSERT_TRUE(artist.ShowAlbum(amber, false, false, false, nullptr));
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    const TFilterInExclude& selected = *artist.SongList->SelectedSongs;
+    const auto songRow = [&] {
+        for (int y = 0; y < window->ClientHeight(); y += 3)
+            for (int x = 0; x < window->ClientWidth(); x += 5) {
+                const vcl::TPoint at(x, y);
+                const TElem* e = gElemManager->FindPopupElemAt(at);
+                if (e && e->PopupMenu == window->mnAlbumPopup() && e->PopupOwner == artist.SongList.get()
+                    && (e->PopupValue & popup_kind::kSong))
+                    return at;
+            }
+        return vcl::TPoint(-1, -1);
+    };
+    const struct Row {
+        const char* choice;
+        int selectedAfter;
+    } rows[] = {{"mnSelectAll", amber->Songs->Count()}, {"mnClearSelection", 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.choice);
+        const vcl::TPoint at = songRow();
+        ASSERT_GE(at.x(), 0) << "a song row of the artist playlist";
+        vcl::TMenuItem* item = chooseInAlbumMenu(at, row.choice, clock);
+        ASSERT_NE(item, nullptr) << "the album menu opened with the item";
+        EXPECT_TRUE(item->Visible());
+        EXPECT_EQ(selected.GetCount(), row.selectedAfter);
     }
 }
 

@@ -26,8 +26,10 @@
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
 #include "theater/views/album_browser.h"
+#include "theater/views/compilation_renderer.h"
 #include "theater/views/list_metrics.h"
 #include "theater/window/box_slide.h"
+#include "theater/window/playback_commands.h"
 #include "theater/window/redraw_kinds.h"
 #include "theater/window/redraw_regions.h"
 #include "theater/window/view_panels.h"
@@ -193,6 +195,38 @@ TEST_F(FrmImagesRedrawTest, AKindAskedWhileACompleteRepaintIsOwedPresentsTheWhol
     EXPECT_FALSE(window->RedrawNeeded);
     EXPECT_TRUE(anyPresentedHolds(vcl::TPoint(0, 0)));
     EXPECT_EQ(frontAt(vcl::TPoint(1, 1)), offscreenAt(vcl::TPoint(1, 1)));
+}
+
+// The mouse leaving a song's stars in the artist playlist: 200 ms later the song lists' area,
+// and nothing else, is repainted and presented.
+TEST_F(FrmImagesRedrawTest, LeavingASongsStarsRepaintsTheSongListsAMomentLater)
+{
+    open();
+    TCompilationRenderer& artist = *window->Renderer(TRendererId::Preview);
+    ASSERT_TRUE(artist.ShowAlbum(browser().VisibleAlbums.front(), false, false, false, nullptr));
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    vcl::TPoint stars(-1, -1);
+    for (int y = 0; y < client().height() && stars.x() < 0; y += 2)
+        for (int x = 0; x < client().width() && stars.x() < 0; x += 2)
+            if (const TElem* e = gElemManager->FindPopupElemAt(vcl::TPoint(x, y));
+                e && e->PopupMenu == window->mnRating() && e->Rect.Contains(vcl::TPoint(x + 4, y + 4)))
+                stars = vcl::TPoint(x + 4, y + 4);
+    ASSERT_GE(stars.x(), 0) << "the stars of the artist playlist's song";
+    clock.emplace(5000);
+    pump.MouseMove(&window->Surface(), stars);
+    // Off to a spot without elements, where no highlight follows the mouse.
+    vcl::TPoint away(-1, -1);
+    for (int x = stars.x(); x < client().width() && away.x() < 0; x += 3)
+        if (!gElemManager->HasElemAt(vcl::TPoint(x, stars.y())))
+            away = vcl::TPoint(x, stars.y());
+    ASSERT_GE(away.x(), 0);
+    pump.MouseMove(&window->Surface(), away);
+    markFront();
+    clock->Advance(200);
+    EXPECT_TRUE(pumpUntil([&] { return !presented.empty(); })) << "the lists are repainted";
+    const TShownLists lists {window->ViewPanels()->Switches.ShowArtistPlaylist,
+                             window->ViewPanels()->Switches.ShowCustomPlaylist};
+    EXPECT_TRUE(allInside(RedrawRect(TRedrawKind::SongListsOnly, layout(), client(), lists)));
 }
 
 struct QuickCase {

@@ -1,12 +1,15 @@
+#include "library/model/song.h"
 #include "online/lyrics/lyrics_sites.h"
 #include "online/lyrics/lyrics_store.h"
 #include "online/services/service_hosts.h"
+#include "tags/facade/mp3_tag.h"
 #include "tags/toolkit/track_file_info.h"
 #include "tests/online/online_fixture.h"
 #include "theater/window/lyrics_search.h"
 
 #include <QBuffer>
 #include <QDirIterator>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -213,6 +216,41 @@ TEST_F(LyricsSearchOnTheWeb, TheArtistPictureOfThePageIsStoredInTheArtistsFolder
         written << QDir(root.path()).relativeFilePath(it.next());
     written.sort();
     EXPECT_EQ(written, (QStringList {QStringLiteral("artist/band.jpg"), QStringLiteral("artist/evil.jpg")}));
+}
+
+// The automatic search keeps an artist's text for the day it was fetched and asks again from
+// the next day on; "Update from last.fm" asks at once.
+TEST_F(LyricsSearchOnTheWeb, StoredArtistInformationIsAskedForAgainFromTheNextDay)
+{
+    auto tag = std::make_unique<TMP3Tag>();
+    tag->SetArtist(QStringLiteral("Nova Lanterns"));
+    TSong song(nullptr, std::move(tag));
+    EXPECT_TRUE(search_.QueueArtistInfo(&song, false)) << "nothing stored";
+    gLyricsStore->AddArtistText(QStringLiteral("Nova Lanterns"),
+                                QStringLiteral("Nova Lanterns are a band of four from a small harbour town."),
+                                true);
+    EXPECT_FALSE(search_.QueueArtistInfo(&song, false)) << "fetched today";
+    EXPECT_TRUE(search_.QueueArtistInfo(&song, true)) << "asked for by the user";
+
+    // The store as the next day reads it: the text dated the day before.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("Lyrics.mpc"));
+    ASSERT_TRUE(gLyricsStore->SaveToFile(file));
+    QFile stored(file);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    QByteArray bytes = stored.readAll();
+    stored.close();
+    const int today = TodayDayNumber();
+    const QByteArray dated = "1|1|" + QByteArray::number(today) + "|";
+    ASSERT_TRUE(bytes.contains(dated));
+    bytes.replace(dated, "1|1|" + QByteArray::number(today - 1) + "|");
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    stored.write(bytes);
+    stored.close();
+    ASSERT_TRUE(gLyricsStore->LoadFromFile(file));
+    EXPECT_TRUE(search_.QueueArtistInfo(&song, false));
+    search_.StopWorkers();
 }
 
 TEST(ArtistPicture, AddressesAndFileNames)

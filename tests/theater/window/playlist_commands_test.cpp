@@ -2,9 +2,11 @@
 
 #include "foundation/process/environment.h"
 #include "library/filters/rating_filter.h"
+#include "library/filters/set_filters.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
 #include "library/model/compilation.h"
+#include "library/model/filter_in_exclude.h"
 #include "library/model/song.h"
 #include "library/model/song_iterators.h"
 #include "library/model/song_list.h"
@@ -12,6 +14,8 @@
 #include "platform/vcl/prompt.h"
 #include "tests/theater/views/panel_fixture.h"
 #include "theater/views/album_history.h"
+#include "theater/views/comp_render_info_set.h"
+#include "theater/views/song_list_renderer.h"
 #include "theater/window/album_popup.h"
 #include "theater/window/mouse_input.h"
 
@@ -38,6 +42,7 @@ public:
     QString FilterStateCaption() override { return QStringLiteral("70's"); }
     TCompilation* ArtistGroup(const TAlbum* album) override { return album->ArtistGroup; }
     void ClearSongSelection() override { log << QStringLiteral("clear selection"); }
+    void ClearBrowserAlbumSelection() override { log << QStringLiteral("clear browser albums"); }
     void RedrawScreen() override { log << QStringLiteral("redraw"); }
     void ShuffleSimilarArtists(const QString& name, bool sortOnly) override
     {
@@ -251,6 +256,38 @@ TEST_F(PlaylistCommands, ClearingAsksOnlyWhenThePlaylistHoldsAlbums)
     prompt.MessageAnswers = {vcl::IDYES};
     commands_.mnPlaylistClear2Click(context);
     EXPECT_EQ(list->Members->Count(), 0);
+}
+
+// "Select All" and "Clear Selection" on the clicked panel: its songs from a song row, its albums
+// from an album entry; only the browser selection's tag clears the browser's albums as well.
+TEST_F(PlaylistCommands, SelectAllAndClearSelectionActOnTheClickedPanelAndTheBrowsersAlbums)
+{
+    TCompilation* list = custom_->NewPlaylist(QStringLiteral("Mix"), 0, true);
+    list->AddAlbum(ann_[0]);
+    list->AddAlbum(bob_[0]);
+    const TFilterInExclude& songs = *custom_->SongList->SelectedSongs;
+    const auto albumsSelected = [&] { return custom_->GetActiveInfoSet()->SelectedAlbums->GetCount(); };
+
+    TPopupContext entry = albumEntry(bob_[0]);
+    entry.PopupRenderer = custom_.get();
+    commands_.mnClearSelectionClick(false, 0, entry);
+    EXPECT_LT(albumsSelected(), 2);
+    EXPECT_EQ(host_.log, QStringList {QStringLiteral("redraw")}) << "the browser's albums stay";
+    commands_.mnClearSelectionClick(true, 0, entry);
+    EXPECT_EQ(albumsSelected(), 2);
+    EXPECT_TRUE(songs.IsEmpty()) << "an album entry selects albums, not songs";
+
+    TPopupContext row = songRow(ann_[0]->Songs->GetSong(1));
+    row.PopupRenderer = custom_.get();
+    commands_.mnClearSelectionClick(true, 0, row);
+    EXPECT_EQ(songs.GetCount(), ann_[0]->Songs->Count() + bob_[0]->Songs->Count())
+        << "every song of the list";
+    commands_.mnClearSelectionClick(false, 0, row);
+    EXPECT_TRUE(songs.IsEmpty());
+
+    host_.log.clear();
+    commands_.mnClearSelectionClick(false, kBrowserSelectionTag, entry);
+    EXPECT_TRUE(host_.log.contains(QStringLiteral("clear browser albums")));
 }
 
 TEST_F(PlaylistCommands, PlayMoreTypesThatLeaveTheArtistPlaylistGoToTheWindow)
