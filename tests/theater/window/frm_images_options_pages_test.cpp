@@ -5,6 +5,7 @@
 #include "foundation/process/environment.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
+#include "library/files/chart_manager.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/page_controls.h"
 #include "platform/vcl/prompt.h"
@@ -20,6 +21,8 @@
 
 #include <QCheckBox>
 #include <QRadioButton>
+
+#include <cmath>
 
 // The real window with its options pages on its options panel: a user's change on the "Audio"
 // page reaches the window's engine and its settings, and is written to the store when the page
@@ -82,6 +85,20 @@ TEST_F(FrmImagesOptionsPagesTest, TheAudioPageDrivesTheWindowsEngineAndSettings)
 }
 
 // The Options menu opens the options on the item's page, and the Internet items on their sub-page.
+// The start-up opens the chart manager after the pages are made; the charts page then shows its
+// choices: a new user's charts start a month ago ("One Month", the fifth item) and the page
+// shows the manager's weighting.
+TEST_F(FrmImagesOptionsPagesTest, TheChartsPageShowsTheChartManagersChoices)
+{
+    ASSERT_TRUE(zv::test::pumpUntil([] { return gChartManager != nullptr; }));
+    TOptionsPanel& panel = *window->OptionsPanel();
+    window->ShowOptions(panel.tabOptCharts);
+    const TChartsPage& charts = window->OptionsPages()->Charts;
+    ASSERT_EQ(std::floor(gChartManager->Now()) - gChartManager->DateEnd, 30.0);
+    EXPECT_EQ(charts.rbChartRange->ItemIndex(), 4);
+    EXPECT_EQ(charts.rbChartCounting->ItemIndex(), gChartManager->DiscountType);
+}
+
 TEST_F(FrmImagesOptionsPagesTest, TheOptionsMenuOpensTheOptionsOnItsPage)
 {
     TOptionsMenu& menu = *window->OptionsMenu();
