@@ -2,6 +2,7 @@
 // commands <prefix>/bin/zorvane, zorvane-studio and zorvane-miniplayer and one menu entry each,
 // and the command line of each entry, read as a desktop reads it, starts its mode.
 
+#include "foundation/files/shell_link.h"
 #include "foundation/process/instance_lookup.h"
 #include "platform/win/window.h"
 #include "tests/support/build_install.h"
@@ -11,7 +12,6 @@
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -26,73 +26,6 @@
 namespace {
 
 using zv::test::pumpUntil;
-
-// The keys of a desktop entry's main group, with the value escapes (\s \n \t \r \\) undone.
-QMap<QString, QString> readEntry(const QString& path)
-{
-    QMap<QString, QString> keys;
-    bool inMain = false;
-    for (const QString& line : zv::test::readLines(path)) {
-        if (line.startsWith(QLatin1Char('[')))
-            inMain = line == QLatin1String("[Desktop Entry]");
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (!inMain || equals < 0)
-            continue;
-        QString value;
-        const QString raw = line.mid(equals + 1);
-        for (qsizetype i = 0; i < raw.size(); ++i) {
-            if (raw[i] != QLatin1Char('\\') || i + 1 == raw.size()) {
-                value += raw[i];
-                continue;
-            }
-            const QChar next = raw[++i];
-            value += next == QLatin1Char('s') ? QChar(QLatin1Char(' '))
-                : next == QLatin1Char('n')    ? QChar(QLatin1Char('\n'))
-                : next == QLatin1Char('t')    ? QChar(QLatin1Char('\t'))
-                : next == QLatin1Char('r')    ? QChar(QLatin1Char('\r'))
-                                              : next;
-        }
-        keys.insert(line.left(equals), value);
-    }
-    return keys;
-}
-
-// An Exec value split into its arguments as a desktop starts it: quoted arguments with their
-// escapes (\" \` \$ \\), "%%" for a percent sign, and %F (or %f) replaced by files.
-QStringList execArguments(const QString& exec, const QStringList& files)
-{
-    QStringList arguments;
-    QString current;
-    bool quoted = false, any = false;
-    for (qsizetype i = 0; i < exec.size(); ++i) {
-        const QChar c = exec[i];
-        if (quoted && c == QLatin1Char('\\') && i + 1 < exec.size()) {
-            current += exec[++i];
-        } else if (c == QLatin1Char('"')) {
-            quoted = !quoted;
-            any = true;
-        } else if (!quoted && c == QLatin1Char(' ')) {
-            if (any)
-                arguments << current;
-            current.clear();
-            any = false;
-        } else if (!quoted && c == QLatin1Char('%') && i + 1 < exec.size()) {
-            const QChar code = exec[++i];
-            if (code == QLatin1Char('%')) {
-                current += code;
-                any = true;
-            } else if (code == QLatin1Char('F') || code == QLatin1Char('f')) {
-                arguments << (code == QLatin1Char('F') ? files : files.mid(0, 1));
-            }
-        } else {
-            current += c;
-            any = true;
-        }
-    }
-    if (any)
-        arguments << current;
-    return arguments;
-}
 
 class InstalledCommands : public testing::Test {
 protected:
@@ -156,16 +89,18 @@ TEST_F(InstalledCommands, EachMenuEntryStartsItsModeThroughItsCommand)
             EXPECT_EQ(validate.exitCode(), 0) << said.constData();
             EXPECT_EQ(said, QByteArray()) << said.constData();
         }
-        const QMap<QString, QString> entry = readEntry(entryPath);
-        EXPECT_EQ(entry.value(QStringLiteral("Type")), QStringLiteral("Application"));
-        EXPECT_EQ(entry.value(QStringLiteral("Icon")), QStringLiteral("zorvane"));
-        QStringList arguments = execArguments(entry.value(QStringLiteral("Exec")), c.files);
-        ASSERT_FALSE(arguments.isEmpty());
-        EXPECT_EQ(arguments.front(), command);
+        // Read as a menu reads it: the quoted command of Exec, its field code left for the files.
+        TShellLinkData entry;
+        ASSERT_EQ(ReadShellLink(entryPath, entry, false, true), kShellLinkOk);
+        EXPECT_EQ(entry.Target, command);
+        EXPECT_EQ(entry.IconLocation, QStringLiteral("zorvane"));
+        if (!c.files.isEmpty())
+            EXPECT_TRUE(zv::test::readFile(entryPath).contains(" %F\n"));
+        const QStringList arguments = QProcess::splitCommand(entry.Arguments) + c.files;
 
         QProcess start;
         start.setProcessEnvironment(env);
-        start.start(arguments.takeFirst(), arguments);
+        start.start(entry.Target, arguments);
         ASSERT_TRUE(start.waitForStarted(10000));
         QByteArray out;
         EXPECT_TRUE(pumpUntil([&] {
