@@ -2,7 +2,10 @@
 
 #include "drawing/bitmap_sizes.h"
 
+#include <QImage>
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -23,6 +26,19 @@ vcl::TColor addToChannels(vcl::TColor color, int amount)
 int channelSum(vcl::TColor color)
 {
     return vcl::GetRValue(color) + vcl::GetGValue(color) + vcl::GetBValue(color);
+}
+
+double channelLuminance(int value)
+{
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+// The relative luminance of an sRGB colour, 0 (black) to 1 (white).
+double luminance(vcl::TColor color)
+{
+    return 0.2126 * channelLuminance(vcl::GetRValue(color)) + 0.7152 * channelLuminance(vcl::GetGValue(color))
+        + 0.0722 * channelLuminance(vcl::GetBValue(color));
 }
 
 }  // namespace
@@ -100,6 +116,43 @@ TColor32 ContrastGrayFor(const TBitmap32& Bitmap, const vcl::TRect& Rect, int Am
     const int level
         = brightness >= 180 ? std::max(0, brightness - Amount) : std::min(255, brightness + Amount);
     return Color32(level, level, level);
+}
+
+double ContrastRatio(vcl::TColor A, vcl::TColor B)
+{
+    const double a = luminance(A);
+    const double b = luminance(B);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+vcl::TColor ReadableColorOn(vcl::TColor Preferred, vcl::TColor Background)
+{
+    if (ContrastRatio(Preferred, Background) >= kReadableContrast)
+        return Preferred;
+    return ContrastRatio(vcl::clBlack, Background) >= ContrastRatio(vcl::clWhite, Background) ? vcl::clBlack
+                                                                                              : vcl::clWhite;
+}
+
+vcl::TColor AverageCanvasColor(const vcl::TCanvas& Canvas, const vcl::TRect& Rect, vcl::TColor Fallback)
+{
+    const QImage* image = Canvas.Image();
+    if (!image)
+        return Fallback;
+    const int left = std::max(0, Rect.Left), top = std::max(0, Rect.Top);
+    const int right = std::min(image->width(), Rect.Right), bottom = std::min(image->height(), Rect.Bottom);
+    long long r = 0, g = 0, b = 0, count = 0;
+    for (int y = top; y < bottom; y += 2) {
+        for (int x = left; x < right; x += 2) {
+            const QRgb pixel = image->pixel(x, y);
+            r += qRed(pixel);
+            g += qGreen(pixel);
+            b += qBlue(pixel);
+            ++count;
+        }
+    }
+    if (count == 0)
+        return Fallback;
+    return MakeColor(int(r / count), int(g / count), int(b / count));
 }
 
 void LightenCanvasRect(vcl::TCanvas& Canvas, const vcl::TRect& Rect)

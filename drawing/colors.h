@@ -52,6 +52,17 @@ int ColorBrightness(vcl::TColor Color);
 // An opaque grey that stands out from the rectangle's average colour: Amount darker when that
 // is light (brightness 180 or more), Amount lighter otherwise.
 TColor32 ContrastGrayFor(const TBitmap32& Bitmap, const vcl::TRect& Rect, int Amount);
+// The contrast of two colours, 1 to 21: the relative luminance of their sRGB channels as
+// accessibility guidelines measure it, (lighter + 0.05) / (darker + 0.05).
+double ContrastRatio(vcl::TColor A, vcl::TColor B);
+// The least contrast of text that reads (4.5 : 1).
+inline constexpr double kReadableContrast = 4.5;
+// Preferred when it reads on Background (kReadableContrast), else black or white, whichever
+// contrasts more.
+vcl::TColor ReadableColorOn(vcl::TColor Preferred, vcl::TColor Background);
+// The average colour of the canvas over the rectangle (cut to the canvas), from every second
+// pixel of every second line; Fallback when nothing of it lies on the canvas.
+vcl::TColor AverageCanvasColor(const vcl::TCanvas& Canvas, const vcl::TRect& Rect, vcl::TColor Fallback);
 // Lightens every pixel of the rectangle (LightenColor by 30, not forced), pixel by pixel.
 void LightenCanvasRect(vcl::TCanvas& Canvas, const vcl::TRect& Rect);
 // h = ((h xor c) shl 4) or c over the UTF-8 bytes of the text, 32 bits; complemented when Invert.

@@ -1,5 +1,7 @@
 #include "drawing/layered_windows.h"
 
+#include "platform/vcl/window_system.h"
+
 #include <QBitmap>
 
 #include <algorithm>
@@ -13,7 +15,7 @@ void setLayered(QWidget& window, bool layered)
 {
     window.setProperty(kLayeredProperty, layered);
     if (!layered) {
-        window.setWindowOpacity(1.0);
+        vcl::SetWindowOpacity(window, 1.0);
         window.clearMask();
     }
 }
@@ -34,13 +36,13 @@ void ShowLayeredBitmap(vcl::TOwnerDrawSurface& Form, const QImage& Bitmap)
 {
     setLayered(Form, true);
     Form.Front() = Bitmap.convertToFormat(QImage::Format_ARGB32);
-    Form.setWindowOpacity(254 / 255.0);
+    vcl::SetWindowOpacity(Form, 254 / 255.0);
     Form.PresentAll();
 }
 
 void SetLayeredAlpha(QWidget& Form, int Alpha)
 {
-    Form.setWindowOpacity(std::clamp(std::min(254, Alpha), 0, 255) / 255.0);
+    vcl::SetWindowOpacity(Form, std::clamp(std::min(254, Alpha), 0, 255) / 255.0);
 }
 
 bool SetLayeredAttributes(QWidget& Window, int Alpha, vcl::TColor KeyColor)
@@ -60,6 +62,6 @@ bool SetLayeredAttributes(QWidget& Window, int Alpha, vcl::TColor KeyColor)
             Window.setMask(QBitmap::fromImage(keyMask));
         }
     }
-    Window.setWindowOpacity(std::clamp(Alpha, 0, 255) / 255.0);
+    vcl::SetWindowOpacity(Window, std::clamp(Alpha, 0, 255) / 255.0);
     return true;
 }

@@ -38,6 +38,8 @@ packages=(
   trayer
   # a window manager: a new user's theater run as a desktop gives it focus, frames and Alt+F4
   openbox
+  # checks the menu entries an installation leaves (desktop-file-validate)
+  desktop-file-utils
   # the global hotkeys: key grabs through xcb, X key symbols
   libxcb1-dev x11proto-dev
   # the MIME database the tests' own desktop is compiled from (tests/support)

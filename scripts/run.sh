@@ -6,7 +6,8 @@
 #
 #   scripts/run.sh [--prefix DIR] [arguments...]
 #
-# The prefix defaults to build/release/install; the programs go to <prefix>/lib/zorvane.
+# The prefix defaults to build/release/install; the programs go to <prefix>/lib/zorvane, the
+# commands that start them to <prefix>/bin, their menu entries to <prefix>/share/applications.
 # JOBS limits the parallel compile jobs (default: one per processor).
 set -euo pipefail
 
@@ -39,5 +40,5 @@ if [ -z "${QT_QPA_PLATFORM:-}" ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DIS
   export QT_QPA_PLATFORM=offscreen
 fi
 # The program says on standard output which mode started, where and how to stop it.
-echo "Built and installed into $prefix; starting $appdir/Zorvane $*"
+echo "Built and installed into $prefix (commands in $prefix/bin); starting $appdir/Zorvane $*"
 exec "$appdir/Zorvane" "$@"

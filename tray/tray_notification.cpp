@@ -15,6 +15,7 @@
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/timer.h"
 #include "platform/vcl/tray_icon.h"
+#include "platform/vcl/window_system.h"
 #include "tray/tray_form.h"
 
 #include <QEvent>
@@ -234,7 +235,7 @@ void TfrmZorvaneTray::applyNotificationEffects(const tray::TNotificationEffects&
         applyOpacity(effects.Opacity, effects.WithKey);
     if (effects.Placed) {
         Widget()->show();
-        Widget()->raise();
+        vcl::RaiseWindow(*Widget());
     }
     if (effects.Hidden)
         Widget()->hide();

@@ -3,6 +3,7 @@
 #include "foundation/gui/window_helpers.h"
 #include "foundation/process/environment.h"
 #include "platform/vcl/screen.h"
+#include "platform/vcl/window_system.h"
 #include "platform/win/messages.h"
 #include "platform/win/win_types.h"
 
@@ -117,6 +118,6 @@ void BringAppToFront()
     QWidget* window = main->Widget();
     if (window->isMinimized())
         window->showNormal();
-    window->raise();
+    vcl::RaiseWindow(*window);
     window->activateWindow();
 }

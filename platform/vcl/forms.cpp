@@ -7,6 +7,7 @@
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/surface.h"
 #include "platform/vcl/window_frame.h"
+#include "platform/vcl/window_system.h"
 #include "platform/win/window.h"
 
 #include <QApplication>
@@ -292,7 +293,7 @@ void TForm::Show()
     applyColorKey();
     if (Widget()) {
         Widget()->show();
-        Widget()->raise();
+        RaiseWindow(*Widget());
     }
 }
 
@@ -305,7 +306,7 @@ void TForm::BringToFront()
         window->showNormal();
     else
         Show();
-    window->raise();
+    RaiseWindow(*window);
     window->activateWindow();
 }
 
@@ -464,7 +465,7 @@ void TForm::SetMenu(TMainMenu* menu)
 
 void TForm::SetAlphaBlend(bool on, int value)
 {
-    Widget()->setWindowOpacity(on ? std::clamp(value, 0, 255) / 255.0 : 1.0);
+    SetWindowOpacity(*Widget(), on ? std::clamp(value, 0, 255) / 255.0 : 1.0);
 }
 
 void TForm::SetTransparentColor(bool on, TColor color)

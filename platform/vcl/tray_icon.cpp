@@ -1,6 +1,7 @@
 #include "platform/vcl/tray_icon.h"
 
 #include "platform/vcl/menus.h"
+#include "platform/vcl/window_system.h"
 
 #include <QIcon>
 #include <QMenu>
@@ -26,7 +27,9 @@ void TTrayIcon::SetRecordedTrayAvailable(bool available)
 
 TTrayIcon::TTrayIcon(TComponent* owner) : TComponent(owner)
 {
-    if (gRecording)
+    // Without a window system there is no tray to ask, and Qt's icon would warn that it cannot
+    // follow one.
+    if (gRecording || !WindowSystemPresent())
         return;
     tray_ = std::make_unique<QSystemTrayIcon>();
     QObject::connect(tray_.get(), &QSystemTrayIcon::activated, tray_.get(),
@@ -48,7 +51,9 @@ TTrayIcon::~TTrayIcon()
 
 bool TTrayIcon::SystemTrayAvailable() const
 {
-    return tray_ ? QSystemTrayIcon::isSystemTrayAvailable() : gRecordedAvailable;
+    if (tray_)
+        return QSystemTrayIcon::isSystemTrayAvailable();
+    return gRecording && gRecordedAvailable;
 }
 
 void TTrayIcon::SetIcon(const QImage& icon)

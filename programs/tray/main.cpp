@@ -6,6 +6,7 @@
 #include "foundation/text/log.h"
 #include "platform/files/argument_bytes.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/window_system.h"
 #include "platform/win/diagnostics.h"
 #include "platform/win/named_mutex.h"
 #include "tray/tray_form.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
         QApplication app(argc, argv);
         // The tray has no window that counts as its last: it ends when its form closes.
         QApplication::setQuitOnLastWindowClosed(false);
+        vcl::QuietWindowlessPlatform();
         win::SetWarningSink(&LogWarning);
         InitEnvironment(true, DecodeArguments(argc, argv));
         vcl::Application().SetTitle(QStringLiteral("Zorvane-Tray"));

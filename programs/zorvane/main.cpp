@@ -10,6 +10,7 @@
 #include "platform/com/com_runtime.h"
 #include "platform/files/argument_bytes.h"
 #include "platform/vcl/web/web_engine_module.h"
+#include "platform/vcl/window_system.h"
 #include "platform/win/diagnostics.h"
 #include "programs/zorvane/start_report.h"
 #include "programs/zorvane/start_up.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     {
         vcl::web::PrepareWebEngine();
         QApplication app(argc, argv);
+        vcl::QuietWindowlessPlatform();
         // The fonts are read beside the start's own work; the first window to draw text waits for them.
         const TFontPreload fonts;
         win::SetWarningSink(&LogWarning);

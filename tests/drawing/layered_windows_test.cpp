@@ -1,4 +1,5 @@
 #include "drawing/layered_windows.h"
+#include "platform/vcl/window_system.h"
 #include "tests/drawing/picture_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +15,9 @@ TEST(LayeredWindows, AlphaIsCappedAt254)
 {
     QWidget window;
     SetLayeredAlpha(window, 255);
-    EXPECT_DOUBLE_EQ(window.windowOpacity(), 254 / 255.0);
+    EXPECT_DOUBLE_EQ(vcl::WindowOpacity(window), 254 / 255.0);
     SetLayeredAlpha(window, 100);
-    EXPECT_NEAR(window.windowOpacity(), 100 / 255.0, 1e-3);
+    EXPECT_NEAR(vcl::WindowOpacity(window), 100 / 255.0, 1e-3);
 }
 
 TEST(LayeredWindows, Alpha255LeavesAPlainWindowPlain)
@@ -24,7 +25,7 @@ TEST(LayeredWindows, Alpha255LeavesAPlainWindowPlain)
     QWidget window;
     EXPECT_TRUE(SetLayeredAttributes(window, 255, vcl::clNone));
     EXPECT_FALSE(IsLayeredWindow(window));
-    EXPECT_DOUBLE_EQ(window.windowOpacity(), 1.0);
+    EXPECT_DOUBLE_EQ(vcl::WindowOpacity(window), 1.0);
 }
 
 TEST(LayeredWindows, AttributesMakeLayeredAndBackPlain)
@@ -32,7 +33,7 @@ TEST(LayeredWindows, AttributesMakeLayeredAndBackPlain)
     QWidget window;
     EXPECT_TRUE(SetLayeredAttributes(window, 128, vcl::clNone));
     EXPECT_TRUE(IsLayeredWindow(window));
-    EXPECT_NEAR(window.windowOpacity(), 128 / 255.0, 1e-3);
+    EXPECT_NEAR(vcl::WindowOpacity(window), 128 / 255.0, 1e-3);
     EXPECT_TRUE(SetLayeredAttributes(window, 255, vcl::clNone));
     EXPECT_FALSE(IsLayeredWindow(window));
 }
@@ -61,7 +62,7 @@ TEST(LayeredWindows, ShowLayeredBitmapPutsTheBitmapOnTheWindow)
     EXPECT_TRUE(IsLayeredWindow(surface));
     EXPECT_EQ(surface.Front().pixel(4, 4), 0xFF112233u);
     EXPECT_EQ(presents, 1);
-    EXPECT_DOUBLE_EQ(surface.windowOpacity(), 254 / 255.0);
+    EXPECT_DOUBLE_EQ(vcl::WindowOpacity(surface), 254 / 255.0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/win/registered_messages.h"
 #include "platform/win/window.h"
 #include "tests/platform/win/winpeer_process.h"
+#include "tests/support/build_install.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/ci_gate.h"
 #include "tests/support/event_pump.h"
@@ -394,14 +395,8 @@ TEST_F(TrayOnXvfb, AnInstalledTheaterStartsTheTrayWithItsIcon)
     // the installer did for the main program.
     const QString prefix = zv::test::TempEnv::root() + QStringLiteral("/installed");
     const QString appDir = prefix + QStringLiteral("/lib/zorvane");
-    QProcess step;
-    step.setProcessEnvironment(env);
-    step.setProcessChannelMode(QProcess::MergedChannels);
-    step.start(QStringLiteral("cmake"),
-               {QStringLiteral("--install"), zv::test::buildPath(""), QStringLiteral("--prefix"), prefix});
-    ASSERT_TRUE(step.waitForFinished(300000) && step.exitCode() == 0) << step.readAll().constData();
-    step.start(appDir + QStringLiteral("/zorvane-install"), {});
-    ASSERT_TRUE(step.waitForFinished(60000) && step.exitCode() == 0) << step.readAll().constData();
+    const QString failed = zv::test::installBuild(prefix, env);
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
     ASSERT_EQ(FindTrayWindow(), 0u);
 
     QProcess theater;

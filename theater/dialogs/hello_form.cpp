@@ -127,13 +127,13 @@ void TfrmHello::createPages()
     for (vcl::TSpeedButton* toggle : {sbAlbumArt, sbLyrics, sbArtistInfos})
         toggle->SetDown(true);
 
-    title(2, QStringLiteral("Track Notifications && Windows wide Hotkeys "),
+    title(2, QStringLiteral("Track Notifications && Desktop-wide Hotkeys "),
           QStringLiteral("lblNotifications"));
     cbNotifications = placed(Pages[2], new vcl::TCheckBox(this), 8, 36, 300, 20,
                              QStringLiteral("Enable Track Notifications"));
     cbNotifications->OnClick = [this](vcl::TComponent*) { cbNotificationsClick(); };
     cbHotkeys = placed(Pages[2], new vcl::TCheckBox(this), 8, 62, 300, 20,
-                       QStringLiteral("Enable Windows wide Hotkeys"));
+                       QStringLiteral("Enable Desktop-wide Hotkeys"));
     cbHotkeys->SetChecked(true);
     cbHotkeys->OnClick = [this](vcl::TComponent*) { cbHotkeysClick(); };
     rbZorvaneScheme

@@ -169,7 +169,7 @@ void TfrmToGo::createControls()
                                            QStringLiteral("Copy Images"));
     cbCopyImages->OnClick = [this](vcl::TComponent*) { cbCopyImagesClick(); };
     cbExplorerWhenDone = control<vcl::TCheckBox>(self, QStringLiteral("cbExplorerWhenDone"), 8, 448, 150, 20,
-                                                 QStringLiteral("Open Explorer"));
+                                                 QStringLiteral("Open File Manager"));
     cbExplorerWhenDone->OnClick = [this](vcl::TComponent*) { saveToGoSettings(); };
     // Start and Close as a pair about the middle.
     btnTakeOut = control<vcl::TButton>(self, QStringLiteral("btnTakeOut"), 325 - 6 - 90, 478, 90, 28,

@@ -438,12 +438,19 @@ void TAlbumBrowser::paintCaption(vcl::TCanvas& Canvas, TAlbum* Album, bool Draw,
     vcl::TRect clip = vcl::Rect(x1, Top, x2, Top + Height);
     Canvas.Brush.Style = vcl::TBrushStyle::bsClear;
     // Over the mirror no band lies behind the caption, and a light cover's reflection would take
-    // the text away: a one-pixel edge in the browser's background keeps it readable.
+    // the text away: the text reads on the reflection under it (black or white where the mirror's
+    // colour does not), and a one-pixel edge that reads against the text (the browser's
+    // background where it does) sets it off.
+    vcl::TColor edgeColor = BackColor;
+    if (overMirror) {
+        fontColor = ReadableColorOn(fontColor, AverageCanvasColor(Canvas, clip, BackColor));
+        edgeColor = ReadableColorOn(BackColor, fontColor);
+    }
     const auto outlined = [&](const std::function<void(int, int, vcl::TColor, vcl::TColor)>& line) {
         if (overMirror)
             for (const auto& [dx, dy] :
                  {std::pair(-1, 0), std::pair(1, 0), std::pair(0, -1), std::pair(0, 1)})
-                line(dx, dy, BackColor, BackColor);
+                line(dx, dy, edgeColor, edgeColor);
         line(0, 0, fontColor, vcl::clYellow);
     };
     if (ForceRows || ShowArtistInfo) {

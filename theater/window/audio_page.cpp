@@ -118,7 +118,7 @@ TAudioPage::TAudioPage(vcl::TWinControl* parent, TAudioOptionsEngine& engine, TA
                                                      QStringLiteral("Volume"));
     rbVolumeUseWindows
         = MakeOptionControl<vcl::TRadioButton>(volume, "rbVolumeUseWindows", Bounds(12, 20, 440, 22),
-                                               QStringLiteral("Use Shared Windows Wave Volume (default)"));
+                                               QStringLiteral("Use Shared Wave Volume (default)"));
     rbVolumeUsePrivate = MakeOptionControl<vcl::TRadioButton>(
         volume, "rbVolumeUsePrivate", Bounds(12, 44, 440, 22), QStringLiteral("Use Private Volume"));
 

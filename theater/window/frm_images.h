@@ -963,12 +963,12 @@ private:
     // goes to that panel.
 public:
     // The window's menus the views ask for by name (frm_images_seams.cpp).
-    vcl::TPopupMenu* FindMenu(const QString& Name) override;
+    vcl::TPopupMenu* FindMenu(const QString& menuName) override;
     // Raised while a panel changes what it shows: the View menu's panels then do not follow the
     // playing deck, which the panel is about to change.
     void SetViewSwitchGuard(bool On) override;
     // The display switches and song orders, by the item's Tag, on the panel that opened the menu.
-    void mnPlayListSongsClick(int Tag);
+    void mnPlayListSongsClick(int command);
     void mnDeselectAllTracksClick(TSongSelectionCommand Command);
     // The artist panel's shown lists sorted again.
     void mnResortClick();
@@ -1026,7 +1026,7 @@ public:
     bool IsSleepTimerRunning() override;
     void StopSleepTimer() override;
     // The named box of the options takes the state as a click of the user would give it.
-    void SetOptionCheckBox(const QString& Name, bool Checked) override;
+    void SetOptionCheckBox(const QString& boxName, bool Checked) override;
     bool GetShowBitrate() override;
     bool IsPauseFadeOutRunning() override;
     int GetVolumeBeforeFadeOut() override;
@@ -1042,7 +1042,7 @@ private:
     // (frm_images_browser_requests.cpp) -----------------------------------------------------
 public:
     int GetCoversPerRowCorrection() override;
-    bool IsOptionOn(const QString& Name) override;
+    bool IsOptionOn(const QString& optionName) override;
     bool IsPopular(TAlbum* Album) override;
     bool IsForgotten(TAlbum* Album) override;
     bool IsInPlaylist(TAlbum* Album) override;

@@ -6,6 +6,8 @@
 
 #include "theater/window/frm_images.h"
 
+#include "library/model/album_list_iterator.h"
+#include "library/model/compilation.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/timer.h"
 #include "theater/views/compilation_renderer.h"
@@ -60,7 +62,7 @@ int TFrmImages::GetCoversPerRowCorrection()
     return miniPlayer_ ? 0 : std::clamp(settings_.Layout.AlbumCountUserCorrection, -2, 2);
 }
 
-bool TFrmImages::IsOptionOn(const QString& Name)
+bool TFrmImages::IsOptionOn(const QString& optionName)
 {
     using TBars = decltype(TTheaterSettings::BrowserBars);
     static constexpr std::pair<const char*, bool TBars::*> kBadges[] = {
@@ -71,7 +73,7 @@ bool TFrmImages::IsOptionOn(const QString& Name)
         {"SymbolPopularVisible", &TBars::SymbolPopularVisible},
     };
     for (const auto& [key, member] : kBadges)
-        if (Name == QLatin1String(key))
+        if (optionName == QLatin1String(key))
             return settings_.BrowserBars.*member;
     if (!optionsPages_)
         return false;
@@ -80,7 +82,7 @@ bool TFrmImages::IsOptionOn(const QString& Name)
     for (const vcl::TCheckBox* box :
          {page.cbABViewShortAlbumsSmallerImage, page.cbABViewShortAlbumsDisplayTime, page.cbABScrollingOneWay,
           page.cbABScrollingShowPageButtons})
-        if (box->Name.compare(Name, Qt::CaseInsensitive) == 0)
+        if (box->Name.compare(optionName, Qt::CaseInsensitive) == 0)
             return box->Checked();
     return false;
 }

@@ -112,6 +112,9 @@ void TFrmImages::startServiceParts()
     if (gChartManager) {
         LogLine(QStringLiteral("Compiling Album Charts"));
         gChartManager->BuildChartAlbums(*gLibraryCompilation->Members);
+        // The options pages were made before the manager: their choices show its range now.
+        if (optionsPages_)
+            optionsPages_->Charts.ShowChartRange();
         LogLine(QStringLiteral("End Compiling Album Charts"));
         // A counted play goes to the scrobbling service.
         gChartManager->OnCountPlay

@@ -65,7 +65,7 @@ vcl::TPopupMenu* TFrmImages::mnRating()
     return ratingMenu_.get();
 }
 
-vcl::TPopupMenu* TFrmImages::FindMenu(const QString& Name)
+vcl::TPopupMenu* TFrmImages::FindMenu(const QString& menuName)
 {
     // One line a menu; the mini player has none of them (null).
     const std::pair<const char*, vcl::TPopupMenu*> menus[] = {
@@ -74,7 +74,7 @@ vcl::TPopupMenu* TFrmImages::FindMenu(const QString& Name)
         {"mnPreviewHeader", previewHeaderMenu_.get()},
     };
     for (const auto& [name, menu] : menus)
-        if (Name == QLatin1String(name))
+        if (menuName == QLatin1String(name))
             return menu;
     return nullptr;
 }

@@ -18,7 +18,7 @@ void TFrmImages::createSongListMenu()
     songListMenu_ = std::make_unique<vcl::TPopupMenu>(nullptr);
     songListMenu_->Name = QStringLiteral("mnSongList");
     TSongListMenuHandlers handlers;
-    handlers.PanelCommand = [this](int Tag) { mnPlayListSongsClick(Tag); };
+    handlers.PanelCommand = [this](int command) { mnPlayListSongsClick(command); };
     handlers.Selection = [this](TSongSelectionCommand Command) { mnDeselectAllTracksClick(Command); };
     handlers.Resort = [this] { mnResortClick(); };
     handlers.ResortSongs = [this] { mnResortSongsClick(); };
@@ -37,14 +37,14 @@ TCompilationRenderer* TFrmImages::songListMenuPanel() const
     return Renderer(TRendererId(kind));
 }
 
-void TFrmImages::mnPlayListSongsClick(int Tag)
+void TFrmImages::mnPlayListSongsClick(int command)
 {
     TCompilationRenderer* panel = songListMenuPanel();
     if (!panel)
         return;
     // The panel runs a menu command as the button of that number.
-    TElem command(Tag, 0);
-    panel->SongListCommand(&command, 0, 0);
+    TElem button(command, 0);
+    panel->SongListCommand(&button, 0, 0);
 }
 
 void TFrmImages::mnDeselectAllTracksClick(TSongSelectionCommand Command)

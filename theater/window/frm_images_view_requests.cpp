@@ -69,11 +69,11 @@ void TFrmImages::StopSleepTimer()
 // The bar's automatic-gain button switches the current deck's gain, so it names the box of the
 // current deck whichever box it asks for: the other deck's box keeps that deck's own setting.
 // The preview and CD decks have no box.
-void TFrmImages::SetOptionCheckBox(const QString& Name, bool Checked)
+void TFrmImages::SetOptionCheckBox(const QString& boxName, bool Checked)
 {
     if (!options_)
         return;
-    QString name = Name;
+    QString name = boxName;
     if (name.compare(kAlbumsGainBox, Qt::CaseInsensitive) == 0
         || name.compare(kPlaylistsGainBox, Qt::CaseInsensitive) == 0) {
         const int deck = audio_->GetCurrentDeckIndex();

@@ -112,7 +112,12 @@ QRect DrawMainPicCaptionBar(vcl::TCanvas& canvas, const TCaptionBarColors& color
     x += tabWidth / 3;
     const bool album = state.Mode != 2;
     const QString overlay = helpText(album ? (state.OverlayOn ? 753 : 743) : (state.OverlayOn ? 758 : 748));
-    const QRect overlayRect(x, top, canvas.TextWidth(overlay) + 2 * margin, height);
+    // One width for the switch in both modes and states: it keeps its place, so that a second
+    // click lands on it again.
+    int overlayWidth = 0;
+    for (const int id : {743, 748, 753, 758})
+        overlayWidth = std::max(overlayWidth, canvas.TextWidth(helpText(id)));
+    const QRect overlayRect(x, top, overlayWidth + 2 * margin, height);
     if (state.OverlayOn)
         p.highlight(overlayRect, 30, 30, 5);
     p.text(overlayRect, overlay, state.OverlayOn && !plain ? colors.PanelText : colors.Text);

@@ -109,9 +109,10 @@ public:
     vcl::TTabSheet* tabOptSystemImageCache;
     vcl::TTabSheet* tabOptSystemDiskCache;
 
-    // The panel's design size.
-    static constexpr int kWidth = 720;
-    static constexpr int kHeight = 480;
+    // The panel's design size: wide enough for the two columns of "GUI" and high enough for the
+    // row under the key grids, so every page shows whole at the host's first size.
+    static constexpr int kWidth = 864;
+    static constexpr int kHeight = 496;
 
 private:
     // Made on pnlSettings' widget; freed with the panel object (its handlers reach it).

@@ -20,7 +20,7 @@ constexpr int kProxyTestSeconds = 10;
 TProxyPage::TProxyPage(vcl::TWinControl* Sheet, TProxyInfo& Proxy) : proxy_(Proxy)
 {
     cbUseIEProxy = placed(Sheet, new vcl::TCheckBox(Sheet), 8, 8, 360, 20,
-                          QStringLiteral("Use Internet Explorer Proxy Settings"));
+                          QStringLiteral("Use the Desktop's Proxy Settings"));
     cbUseIEProxy->OnClick = [this](vcl::TComponent*) { cbUseIEProxyClick(); };
     pnlProxy = placed(Sheet, new vcl::TPanel(Sheet), 8, 34, 360, 120);
     const auto row = [this, Sheet](int top, const QString& caption, vcl::TLabel*& label, vcl::TEdit*& edit) {

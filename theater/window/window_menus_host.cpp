@@ -13,6 +13,7 @@
 #include "platform/vcl/input_state.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/surface.h"
+#include "platform/vcl/window_system.h"
 #include "tags/facade/mp3_tag.h"
 #include "theater/dialogs/to_go_form.h"
 #include "theater/views/album_browser.h"
@@ -404,7 +405,7 @@ void TWindowMenuHost::TakeFocus()
 
 bool TWindowMenuHost::SetWindowAlpha(int alpha)
 {
-    window_.Form().Widget()->setWindowOpacity(alpha / 255.0);
+    vcl::SetWindowOpacity(*window_.Form().Widget(), alpha / 255.0);
     return true;
 }
 

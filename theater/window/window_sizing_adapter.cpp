@@ -5,6 +5,7 @@
 #include "theater/window/window_sizing_adapter.h"
 
 #include "platform/vcl/bitmap.h"
+#include "platform/vcl/window_system.h"
 #include "theater/views/theater_view_services.h"
 #include "theater/window/main_picture_box.h"
 #include "theater/window/main_picture_painter.h"
@@ -84,7 +85,7 @@ void TSizingAdapter::EnterFullScreen(const vcl::TMonitor& monitor, const vcl::TR
     form.SetOwnFrame(QMargins());
     window->setGeometry(monitor.BoundsRect.ToQRect());
     window->showFullScreen();
-    window->raise();
+    vcl::RaiseWindow(*window);
 }
 
 void TSizingAdapter::LeaveFullScreen()

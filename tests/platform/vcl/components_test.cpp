@@ -10,6 +10,7 @@
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/surface.h"
 #include "platform/vcl/timer.h"
+#include "platform/vcl/window_system.h"
 #include "platform/win/window.h"
 #include "tests/support/event_pump.h"
 
@@ -511,7 +512,7 @@ TEST(Forms, OpacityAndShapeAreSetBeforeTheFirstShow)
     TForm form(nullptr);
     form.SetAlphaBlend(true, 128);
     form.SetWindowShape(QRegion(0, 0, 50, 50, QRegion::Ellipse));
-    EXPECT_NEAR(form.Widget()->windowOpacity(), 128 / 255.0, 0.01);
+    EXPECT_NEAR(vcl::WindowOpacity(*form.Widget()), 128 / 255.0, 0.01);
     EXPECT_FALSE(form.Widget()->mask().isEmpty());
     form.SetBorderStyle(bsNone);
     EXPECT_TRUE(form.Widget()->windowFlags().testFlag(Qt::FramelessWindowHint));

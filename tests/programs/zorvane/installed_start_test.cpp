@@ -168,6 +168,31 @@ TEST_F(InstalledStart, AStartSaysWhatStartedAndQtDoesNotWarnAboutTheRuntimeFolde
     }
 }
 
+// Offscreen, where Qt's platform has no window manager and no window opacity, a new user's
+// start (splash, window) prints only the program's own lines: Qt is not asked what that
+// platform cannot do.
+TEST_F(InstalledStart, AnOffscreenStartPrintsOnlyItsOwnLines)
+{
+    const struct {
+        const char* argument;
+        HWND (*window)();
+    } cases[]
+        = {{"/Theater", FindTheaterWindow}, {"", FindStudioWindow}, {"/MiniPlayer", FindMiniPlayerWindow}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        const QString argument = QString::fromUtf8(c.argument);
+        InstalledZorvane start(argument.isEmpty() ? QStringList() : QStringList {argument});
+        ASSERT_TRUE(pumpUntil([&] { return IsWindowVisible(c.window()); }));
+        ::kill(static_cast<pid_t>(start.process().processId()), SIGTERM);
+        ASSERT_TRUE(start.finished(30000));
+        for (const QByteArray& line : start.errors().split('\n')) {
+            const bool own = line.isEmpty() || line.startsWith("Zorvane")
+                || line == "No sound card could be opened; playing in silence";
+            EXPECT_TRUE(own) << line.constData();
+        }
+    }
+}
+
 TEST_F(InstalledStart, TheTheaterLoadsItsRatingsAtStartAndSavesThemAtClose)
 {
     const QString docs = QFile::decodeName(qgetenv("HOME")) + QStringLiteral("/Documents/Zorvane");

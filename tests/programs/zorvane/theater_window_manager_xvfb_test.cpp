@@ -9,7 +9,7 @@
 #include "foundation/process/instance_lookup.h"
 #include "foundation/system/settings_store.h"
 #include "tests/programs/zorvane/theater_on_xvfb.h"
-#include "tests/support/build_paths.h"
+#include "tests/support/build_install.h"
 #include "tests/support/ci_gate.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
@@ -90,17 +90,9 @@ protected:
     void install()
     {
         const QString prefix = zv::test::TempEnv::root() + QStringLiteral("/installed");
-        const QString appDir = prefix + QStringLiteral("/lib/zorvane");
-        QProcess step;
-        step.setProcessEnvironment(env);
-        step.setProcessChannelMode(QProcess::MergedChannels);
-        step.start(
-            QStringLiteral("cmake"),
-            {QStringLiteral("--install"), zv::test::buildPath(""), QStringLiteral("--prefix"), prefix});
-        ASSERT_TRUE(step.waitForFinished(300000) && step.exitCode() == 0) << step.readAll().constData();
-        step.start(appDir + QStringLiteral("/zorvane-install"), {});
-        ASSERT_TRUE(step.waitForFinished(60000) && step.exitCode() == 0) << step.readAll().constData();
-        program = appDir + QStringLiteral("/Zorvane");
+        const QString failed = zv::test::installBuild(prefix, env);
+        ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+        program = prefix + QStringLiteral("/lib/zorvane/Zorvane");
     }
 
     QByteArray run(const QString& tool, const QStringList& arguments)

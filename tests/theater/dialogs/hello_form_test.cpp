@@ -113,7 +113,7 @@ TEST_F(HelloFormTest, EveryPageShowsItsTitleAndTextsWhole)
     const char* const titles[TfrmHello::kPageCount] = {
         "Welcome to Zorvane",
         "Activate Automatic Internet Search",
-        "Track Notifications & Windows wide Hotkeys ",
+        "Track Notifications & Desktop-wide Hotkeys ",
         "Here you can choose a color scheme you like",
         "Enable support for 'last.fm'",
         "Congratulations",

@@ -570,7 +570,7 @@ TEST_F(ToGoFormTest, TheTargetOpensOnceTheLastJobIsCopiedIfAskedAndExploreOpensT
     EXPECT_EQ(opened, QStringList {player});
     opened.clear();
 
-    // "Open Explorer" off: nothing opens when the jobs are done.
+    // "Open File Manager" off: nothing opens when the jobs are done.
     ASSERT_FALSE(form->cbExplorerWhenDone->Checked());
     ASSERT_TRUE(copyCurrent(0));
     EXPECT_TRUE(opened.isEmpty());

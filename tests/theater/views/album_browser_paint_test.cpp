@@ -1,3 +1,4 @@
+#include "drawing/colors.h"
 #include "drawing/elems.h"
 #include "drawing/skin_manager.h"
 #include "foundation/files/file_operations.h"
@@ -151,6 +152,43 @@ TEST_F(BrowserTest, CaptionsOverTheMirrorAreEdgedInTheBackground)
                 if (c.edged)
                     EXPECT_EQ(offsets, (std::vector<std::pair<int, int>> {{-1, 0}, {1, 0}, {0, -1}, {0, 1}}));
             }
+        }
+    }
+}
+
+// Over the mirror the caption reads on what lies under it: on a yellow, turquoise or silver
+// reflection the light mirror text of the built-in scheme gives way to a colour that contrasts
+// at least 4.5 : 1 with it, and the edge around the text still differs from the text.
+TEST_F(BrowserTest, CaptionsOverALightMirrorContrastWithIt)
+{
+    MakeAlbums(3);
+    browser->Mirror = true;
+    browser->ShowSongs = false;
+    browser->ShowArtistInfo = true;
+    browser->ShowAlbumInfo = true;
+    browser->MirrorTextColor = 0xC9C9C9;
+    const struct {
+        const char* name;
+        vcl::TColor color;  // 0x00BBGGRR
+    } covers[] = {{"yellow", 0x00E0F0}, {"turquoise", 0xD0E040}, {"silver", 0xC0C0C0}};
+    for (const auto& cover : covers) {
+        SCOPED_TRACE(cover.name);
+        browser->BackColor = cover.color;
+        browser->BandColor = cover.color;
+        vcl::TCanvasRecorder recorder;
+        host.offscreen.Canvas().SetRecorder(&recorder);
+        PaintRow();
+        host.offscreen.Canvas().SetRecorder(nullptr);
+        std::vector<TextCall> lines;
+        for (const TextCall& call : TextCalls(recorder))
+            if (call.text == QStringLiteral("Artist"))
+                lines.push_back(call);
+        ASSERT_FALSE(lines.empty());
+        ASSERT_EQ(lines.size() % 5, 0u);
+        for (size_t i = 0; i < lines.size(); i += 5) {
+            const vcl::TColor shown = lines[i + 4].color.mid(2).toUInt(nullptr, 16);
+            EXPECT_GE(ContrastRatio(shown, cover.color), 4.5) << lines[i + 4].color.toStdString();
+            EXPECT_NE(lines[i].color, lines[i + 4].color);
         }
     }
 }

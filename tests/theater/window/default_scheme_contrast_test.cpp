@@ -11,31 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 
 namespace default_scheme_contrast {
-
-double channelLuminance(int value)
-{
-    const double c = value / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-// A colour of the system, 0x00BBGGRR.
-double luminance(vcl::TColor color)
-{
-    const auto value = static_cast<unsigned>(color);
-    return 0.2126 * channelLuminance(value & 0xFF) + 0.7152 * channelLuminance((value >> 8) & 0xFF)
-        + 0.0722 * channelLuminance((value >> 16) & 0xFF);
-}
-
-double contrast(vcl::TColor a, vcl::TColor b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 constexpr double kReadable = 4.5;
 
@@ -43,10 +20,9 @@ constexpr double kReadable = 4.5;
 
 TEST(DefaultSchemeContrast, TheContrastMeasureMatchesKnownPairs)
 {
-    using default_scheme_contrast::contrast;
-    EXPECT_NEAR(contrast(0x000000, 0xFFFFFF), 21.0, 0.01);
-    EXPECT_NEAR(contrast(0x777777, 0xFFFFFF), 4.48, 0.01);
-    EXPECT_NEAR(contrast(0x123456, 0x123456), 1.0, 0.001);
+    EXPECT_NEAR(ContrastRatio(0x000000, 0xFFFFFF), 21.0, 0.01);
+    EXPECT_NEAR(ContrastRatio(0x777777, 0xFFFFFF), 4.48, 0.01);
+    EXPECT_NEAR(ContrastRatio(0x123456, 0x123456), 1.0, 0.001);
 }
 
 namespace default_scheme_contrast {
@@ -60,17 +36,17 @@ void expectReadable(const TColorElements& colors, const char* scheme)
         if (info.Editable != TColorEditable::Both)
             continue;
         const TColorPair pair = colors[static_cast<std::size_t>(i)];
-        EXPECT_GE(contrast(pair.Text, pair.Fill), kReadable) << scheme << " " << info.Key;
+        EXPECT_GE(ContrastRatio(pair.Text, pair.Fill), kReadable) << scheme << " " << info.Key;
     }
     // The title bar of an inactive window is the frame lightened by 30; a hovered title-bar menu
     // item is drawn in the main text colour on the frame lightened by 40.
     const TColorPair frame = colors[clrMainFrame];
-    EXPECT_GE(contrast(frame.Text, LightenColor(frame.Fill, 30, false)), kReadable)
+    EXPECT_GE(ContrastRatio(frame.Text, LightenColor(frame.Fill, 30, false)), kReadable)
         << scheme << " inactive title";
-    EXPECT_GE(contrast(colors[clrMain].Text, LightenColor(frame.Fill, 40, false)), kReadable)
+    EXPECT_GE(ContrastRatio(colors[clrMain].Text, LightenColor(frame.Fill, 40, false)), kReadable)
         << scheme << " hovered title-bar menu";
     // The scan status line is drawn in the status-message colour on the main colour.
-    EXPECT_GE(contrast(colors[clrStatusMessages].Text, colors[clrMain].Fill), kReadable)
+    EXPECT_GE(ContrastRatio(colors[clrStatusMessages].Text, colors[clrMain].Fill), kReadable)
         << scheme << " status line";
 }
 

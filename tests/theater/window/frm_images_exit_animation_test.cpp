@@ -12,6 +12,7 @@
 #include "platform/bass/output/stepped_output.h"
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/prompt.h"
+#include "platform/vcl/window_system.h"
 #include "tests/support/temp_env.h"
 #include "theater/views/album_browser.h"
 
@@ -123,7 +124,7 @@ TEST_F(FrmImagesExitAnimationTest, TheCloseFadesTheSongOverEightHundredMilliseco
     // The close waited for the animation's time, and no longer than one step beyond it.
     EXPECT_GE(clock->Peek() - 100000, 803);
     EXPECT_LE(clock->Peek() - 100000, 803 + 20);
-    EXPECT_NEAR(window->Widget()->windowOpacity(), 0.0, 0.01);
+    EXPECT_NEAR(vcl::WindowOpacity(*window->Widget()), 0.0, 0.01);
 
     // The song falls over 800 ms of what the device plays: past the 500 ms a plain close would
     // take it still sounds, lower than before; after 800 ms it is silent.
@@ -162,7 +163,7 @@ TEST_F(FrmImagesExitAnimationTest, TheDurationSetsTheClosesWaitAndTheOptionOffCl
         window->FormClose();
         EXPECT_GE(clock->Peek() - 100000, row.waitMs);
         EXPECT_LE(clock->Peek() - 100000, row.waitMs + 20);
-        EXPECT_NEAR(window->Widget()->windowOpacity(), row.opacity, 0.01);
+        EXPECT_NEAR(vcl::WindowOpacity(*window->Widget()), row.opacity, 0.01);
         playMs(900);
         EXPECT_LT(peakOf(playMs(100)), 0.01f) << "the song faded out at the close";
         window.reset();

@@ -1,8 +1,10 @@
 #include "drawing/elem.h"
+#include "foundation/process/help_texts.h"
 #include "foundation/process/program_globals.h"
 #include "platform/vcl/canvas_recorder.h"
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/win/window.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/log_capture.h"
 #include "theater/views/main_form_draw_infos.h"
@@ -495,6 +497,61 @@ TEST(MainPictureCaption, TheBarShowsItsItemsAsElements)
     DrawMainPicCaptionBar(canvas, {}, true, false, &none.list, 0, 0, QRect(0, 0, 500, 500), state,
                           captionText);
     EXPECT_EQ(none.list.Count(), 0);
+}
+
+// The overlay switch's texts, each of its own width, as a language may word them.
+QString switchTexts(int id)
+{
+    switch (id) {
+    case 743:
+        return QStringLiteral("L");
+    case 753:
+        return QStringLiteral("Lyrics are shown");
+    case 748:
+        return QStringLiteral("Inf");
+    case 758:
+        return QStringLiteral("Information is shown");
+    default:
+        return captionText(id);
+    }
+}
+
+TEST(MainPictureCaption, TheOverlaySwitchKeepsItsPlaceInBothModesAndStates)
+{
+    QImage image(600, 600, QImage::Format_ARGB32);
+    vcl::TCanvas canvas(&image);
+    TCaptionBarState state;
+    state.HasLatestAlbum = true;
+    std::vector<vcl::TRect> places;
+    for (const int mode : {1, 2}) {
+        for (const bool on : {false, true}) {
+            state.Mode = mode;
+            state.OverlayOn = on;
+            CaptionElems bar;
+            DrawMainPicCaptionBar(canvas, {}, true, false, &bar.list, 0, 0, QRect(0, 0, 500, 500), state,
+                                  switchTexts);
+            for (int i = 0; i < bar.list.Count(); ++i) {
+                const TElem* e = bar.list.GetElem(i);
+                if (e->Value == CaptionValues::kLyricsSwitch || e->Value == CaptionValues::kInfoSwitch)
+                    places.push_back(e->Rect);
+            }
+        }
+    }
+    ASSERT_EQ(places.size(), 4u);
+    for (const vcl::TRect& place : places)
+        EXPECT_EQ(place, places.front());
+}
+
+// The delivered texts name the switch, not its state (the highlight shows that): a click does
+// not rename what was clicked.
+TEST(MainPictureCaption, TheDeliveredSwitchTextsStayWhenTheOverlayTurnsOn)
+{
+    THelpInfos texts;
+    texts.LoadFromFile(zv::test::sourcePath("resources/help/help.txt"));
+    ASSERT_EQ(texts.GetHelpText(743), QStringLiteral("Lyrics"));
+    EXPECT_EQ(texts.GetHelpText(753), QStringLiteral("Lyrics"));
+    ASSERT_EQ(texts.GetHelpText(748), QStringLiteral("Info"));
+    EXPECT_EQ(texts.GetHelpText(758), QStringLiteral("Info"));
 }
 
 // ---- the worker on its thread -------------------------------------------------------------
