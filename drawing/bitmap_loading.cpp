@@ -263,12 +263,14 @@ bool TBitmap32::SaveToJPEGFile(const QString& Path)
 bool GetImageFileInfo(const QString& Path, qint64& Width, qint64& Height, qint64& FileSize)
 {
     try {
-        FileSize = QFileInfo(Path).size();
-        if (FileSize == 0) {
-            return false;
-        }
+        // The size of what was read: the name is opened by its bytes, which QFileInfo cannot do.
+        FileSize = 0;
         TPictureBytes file;
         if (!file.ReadFile(Path)) {
+            return false;
+        }
+        FileSize = file.Bytes().size();
+        if (FileSize == 0) {
             return false;
         }
         const std::shared_ptr<const TPlusImage> picture = TPlusImage::Open(file.Bytes());

@@ -1,6 +1,7 @@
 #include "drawing/picture_bytes.h"
 
 #include "foundation/files/stream_base.h"
+#include "platform/files/named_file.h"
 
 #include <QFile>
 
@@ -42,9 +43,9 @@ void TPictureBytes::takeThreadBlock(qint64 size)
 
 bool TPictureBytes::ReadFile(const QString& path)
 {
-    QFile file(path);
-    // Unbuffered: the bytes go from the kernel straight into the block.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    // By the name's exact bytes: a folder whose name is not valid UTF-8 has pictures too.
+    QFile file;
+    if (!OpenNamedFileForReading(file, path)) {
         bytes_ = QByteArray();
         return false;
     }

@@ -21,6 +21,8 @@ public:
     TPictureBytes& operator=(const TPictureBytes&) = delete;
 
     // Reads the whole file (as far as it reads); false, with no bytes, when it cannot be opened.
+    // The path is opened by its exact bytes (platform/files/file_name_bytes.h), so a name that
+    // is not valid UTF-8 reads too; anything but a regular file is refused.
     bool ReadFile(const QString& path);
     // Takes the whole content of the stream from its start (the stream's position moves to its
     // end). A memory stream's content is not copied: it must not change while this object is

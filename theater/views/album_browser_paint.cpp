@@ -319,11 +319,12 @@ void TAlbumBrowser::paintEmptyMessage(vcl::TCanvas& Canvas)
         drawLines(second);
     }
     Canvas.Brush.Style = vcl::TBrushStyle::bsSolid;
+    // The link's handler acts on the element's value: it is the link's id.
     if (linkId != 0 && gElemManager)
-        if (TElem* link
-            = gElemManager->AddClickElem(vcl::Rect(centre - widest / 2 - gSpacing, blockTop - 1,
-                                                   centre + widest / 2 + gSpacing, y + height + 2),
-                                         nullptr, QString(), linkId, window.GetMessageLinkHandler(), 0, 0))
+        if (TElem* link = gElemManager->AddClickElem(
+                vcl::Rect(centre - widest / 2 - gSpacing, blockTop - 1, centre + widest / 2 + gSpacing,
+                          y + height + 2),
+                nullptr, QString(), linkId, window.GetMessageLinkHandler(), 0, linkId))
             link->Cursor = vcl::crHandPoint;
     Canvas.Font = saved;
 }

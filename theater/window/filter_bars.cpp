@@ -21,8 +21,8 @@ constexpr int kSortOrders[TFilterBars::kSortEntryCount] = {
 
 // The filter row's entries shown on a first start, by code: "All", "Similar", "1 Month",
 // "6 Months", "Popular", "Forgotten", "Unrated", "Great", "Best", "Top 100", the 70's to the
-// 00's and this year.
-constexpr int kShownByDefault[] = {0, 50, 32, 35, 51, 53, 1, 5, 6, 46, 14, 15, 16, 17, 20};
+// 20's and this year.
+constexpr int kShownByDefault[] = {0, 50, 32, 35, 51, 53, 1, 5, 6, 46, 14, 15, 16, 17, 21, 22, 20};
 
 }  // namespace
 

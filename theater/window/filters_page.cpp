@@ -83,7 +83,10 @@ std::vector<int> TFiltersPage::GroupCodes(TFilterGroup group)
         range(1, 6);
         break;
     case fgYears:
-        range(10, 20);
+        // In the filter row's order: the decades, then the last three years.
+        range(10, 17);
+        range(21, 22);
+        range(18, 20);
         break;
     case fgAdded:
         range(30, 40);
@@ -121,11 +124,12 @@ TFiltersPage::TFiltersPage(vcl::TWinControl* parent, TFiltersPageHost& host, TTh
             top += 22;
         }
     }
-    cbIgnoreArtistThe = box(tabFilterBar, "cbIgnoreArtistThe", 8, 300, 600,
+    // Below the longest column, the years' thirteen boxes.
+    cbIgnoreArtistThe = box(tabFilterBar, "cbIgnoreArtistThe", 8, 322, 600,
                             "Ignore 'the' prefix for artists ('The Cure' = 'Cure')");
     cbIgnoreArtistThe->OnClick = [this](vcl::TComponent*) { ignoreTheClick(); };
     cbFilterSongRatings
-        = box(tabFilterBar, "cbFilterSongRatings", 8, 324, 600, "Show the song rating filter");
+        = box(tabFilterBar, "cbFilterSongRatings", 8, 346, 600, "Show the song rating filter");
     cbFilterSongRatings->OnClick = [this](vcl::TComponent*) { songRatingsClick(); };
 
     // Similar artists.

@@ -64,7 +64,7 @@ public:
     vcl::TTabSheet* tabFilterAlbumRating;
 
     // The group switches (cbFilterCharts, cbFilterRatings, cbShowFilterYears, cbFilterAdded) and
-    // the entry boxes of each group (cbFChart1-6, cbFR1-6, cbFY1-11, cbFD1-11); a box's Tag is the
+    // the entry boxes of each group (cbFChart1-6, cbFR1-6, cbFY1-13, cbFD1-11); a box's Tag is the
     // code of its entry.
     std::array<vcl::TCheckBox*, kFilterGroupCount> GroupBoxes {};
     std::array<std::vector<vcl::TCheckBox*>, kFilterGroupCount> EntryBoxes;

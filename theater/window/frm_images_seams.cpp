@@ -108,9 +108,11 @@ QString TFrmImages::GetSearchText() const
     return filters_ ? filters_->GetSearchText() : QString();
 }
 
+// The browser draws the songs over the covers while the search matches song titles, not while
+// the albums' titles found them.
 bool TFrmImages::GetSearchSongs() const
 {
-    return settings_.Gui.SearchSongs;
+    return filters_ && filters_->SearchPlus;
 }
 
 TSongListOwner* TFrmImages::GetCurrentPlaylistRenderer()

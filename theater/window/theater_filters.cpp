@@ -16,8 +16,9 @@
 #include <algorithm>
 
 const int kFilterEntryCodes[kFilterEntryCount] = {
-    0,  -1, 50, -6, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, -4, 51, -7, 53, -8, 1,  2,  3,  4,  5,  6,
-    -2, 55, -9, 41, 42, 43, 44, 45, 46, 47, 48, 49, -5, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, -3,
+    0,  -1, 50, -6, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, -4, 51, -7,
+    53, -8, 1,  2,  3,  4,  5,  6,  -2, 55, -9, 41, 42, 43, 44, 45, 46, 47,
+    48, 49, -5, 10, 11, 12, 13, 14, 15, 16, 17, 21, 22, 18, 19, 20, -3,
 };
 
 namespace {
@@ -36,7 +37,7 @@ bool isRatingCode(int code)
 }
 bool isYearCode(int code)
 {
-    return code >= 10 && code <= 20;
+    return code >= 10 && code <= 22;
 }
 bool isDateCode(int code)
 {
@@ -86,6 +87,11 @@ bool FilterYearRange(int code, int currentYear, int& first, int& last)
         last = std::min(2009, currentYear);
     } else if (code >= 18 && code <= 20) {
         first = last = currentYear - (20 - code);
+    } else if ((code == 21 || code == 22) && currentYear >= 2010 + (code - 21) * 10) {
+        // The decades after the 2000's came later than the codes before them: they take codes
+        // that were free, so that a stored code keeps its years. A decade not yet begun has none.
+        first = 2010 + (code - 21) * 10;
+        last = std::min(first + 9, currentYear);
     } else {
         return false;
     }
@@ -280,7 +286,8 @@ void TTheaterFilters::entryToggle(int code)
 void TTheaterFilters::yearEntry(int code, bool combine)
 {
     int first = 0, last = 0;
-    FilterYearRange(code, currentYear_, first, last);
+    if (!FilterYearRange(code, currentYear_, first, last))
+        return;
     if (!combine)
         ClearMainFilters(false, true, &Years);
     if (combine)

@@ -122,8 +122,8 @@ struct TGenreCount {
 constexpr int kSimilarFilterCode = 50;
 constexpr int kPopularFilterCode = 51;
 constexpr int kForgottenFilterCode = 53;
-// The filter row's entry codes by entry index (51 entries; codes below 0 are separators).
-constexpr int kFilterEntryCount = 51;
+// The filter row's entry codes by entry index (53 entries; codes below 0 are separators).
+constexpr int kFilterEntryCount = 53;
 extern const int kFilterEntryCodes[kFilterEntryCount];
 // The "+" button's entries are 1000 + the entry index.
 constexpr int kCombineEntryBase = 1000;
@@ -134,8 +134,9 @@ constexpr int kSearchResultMarker = 400;
 constexpr int kHelpSortDuringSearch = 790;
 constexpr int kHelpSortNeedsSimilar = 791;
 
-// The years of the year codes 10 to 20 with the current year Y: the decades 1930-1939 ..
-// 1990-1999, 2000 to min(2009, Y), then Y - 2, Y - 1 and Y. False for other codes.
+// The years of the year codes 10 to 22 with the current year Y: the decades 1930-1939 ..
+// 1990-1999, 2000 to min(2009, Y), then Y - 2, Y - 1 and Y (18 to 20), 2010-2019 (21) and 2020
+// to min(2029, Y) (22). False for other codes and for a decade that has not begun.
 bool FilterYearRange(int code, int currentYear, int& first, int& last);
 // The last chart position of the chart codes 41 to 49 (10 ... 1000); 0 for other codes.
 int FilterChartPosition(int code);

@@ -39,7 +39,8 @@ QStringList filterNames()
     for (int top : {10, 20, 30, 40, 50, 100, 200, 500, 1000})
         names << QStringLiteral("Top %1").arg(top);
     names << QStringLiteral("|");
-    for (const char* decade : {"30's", "40's", "50's", "60's", "70's", "80's", "90's", "00's"})
+    for (const char* decade :
+         {"30's", "40's", "50's", "60's", "70's", "80's", "90's", "00's", "10's", "20's"})
         names << QLatin1String(decade);
     names << QString() << QString() << QString() << QStringLiteral("|");  // the years: SetFilterYearTexts
     return names;
@@ -79,14 +80,15 @@ QStringList filterHints()
     for (int top : {10, 20, 30, 40, 50, 100, 200, 500, 1000})
         hints << QStringLiteral("Show Top %1 Albums").arg(top);
     hints << QStringLiteral("Sort by Chart-Position");
-    for (const char* decade : {"30's", "40's", "50's", "60's", "70's", "80's", "90's", "2000's"})
+    for (const char* decade :
+         {"30's", "40's", "50's", "60's", "70's", "80's", "90's", "2000's", "2010's", "2020's"})
         hints << QStringLiteral("Show Albums from the ") + QLatin1String(decade);
     hints << QString() << QString() << QString() << QStringLiteral("Sort by Publishing Year");
     return hints;
 }
 
 // The first entry of the filter row's three single years.
-constexpr int kFirstYearEntry = 47;
+constexpr int kFirstYearEntry = 49;
 
 }  // namespace
 

@@ -9,8 +9,8 @@
 
 #include <QStringList>
 
-// The filter row's 51 entries, index by index: captions ("All", "|", "Similar", ... "Top 10", ...
-// "30's", ... the last three years as two digits, "|") and hints ("Show All Albums", ...).
+// The filter row's 53 entries, index by index: captions ("All", "|", "Similar", ... "Top 10", ...
+// "30's", ... "20's", the last three years as two digits, "|") and hints ("Show All Albums", ...).
 extern QStringList aFilterNames;
 extern QStringList aFilterHints;
 // The sort bar's ten entries ("Artist", "Similarity", ... "Song Ratings") and hints.

@@ -66,14 +66,15 @@ const TBrowserFilters& TWindowNavigation::Filters()
     return filters_.Filters();
 }
 
+// The search's own flag: whether it matches song titles too.
 bool TWindowNavigation::GetSearchSongs()
 {
-    return window_.Settings().Gui.SearchSongs;
+    return filters_.SearchPlus;
 }
 
 void TWindowNavigation::SetSearchSongs(bool On)
 {
-    window_.Settings().Gui.SearchSongs = On;
+    filters_.SearchPlus = On;
 }
 
 void TWindowNavigation::BeginSearch(const QString& Text)

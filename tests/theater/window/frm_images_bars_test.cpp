@@ -298,6 +298,46 @@ TEST_F(FrmImagesBarsTest, PaintedFilterEntriesNarrowTheBrowserAndTheNavigationSt
     EXPECT_TRUE(window->Filters()->IsFilterEntryActive(kAllEntry));
 }
 
+// A new user's filter row has an entry for each decade up to this one: the albums of the 2010's
+// and of the 2020's before the last three years are each a click away.
+TEST_F(FrmImagesBarsTest, TheDecadesAfterTheTwoThousandsHaveEntriesOfTheirOwn)
+{
+    open();
+    const TAlbumList& all = *window->ShownAlbums().Members;
+    for (int i = 0; i < all.Count(); ++i) {
+        if (all.GetAlbum(i)->Folder.endsWith(QStringLiteral("Eighties")))
+            all.GetAlbum(i)->Year = 2015;
+        if (all.GetAlbum(i)->Folder.endsWith(QStringLiteral("Nineties")))
+            all.GetAlbum(i)->Year = 2021;
+    }
+    window->Filters()->Cache.FilterChanged(nullptr);
+    // Shown from the start: "10's" and "20's" have the codes 21 and 22.
+    EXPECT_TRUE(window->Bars()->EntryVisible[21]);
+    EXPECT_TRUE(window->Bars()->EntryVisible[22]);
+    // The row left the decades from the 2000's on, so that they fit the narrow window.
+    window->Bars()->EntryVisible.fill(false);
+    for (int code : {0, 17, 21, 22, 20})
+        window->Bars()->EntryVisible[std::size_t(code)] = true;
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    const struct {
+        const char* hint;
+        int first, last;
+    } decades[] = {{"Show Albums from the 2010's", 2010, 2019}, {"Show Albums from the 2020's", 2020, 2029}};
+    for (const auto& decade : decades) {
+        SCOPED_TRACE(decade.hint);
+        const std::set<TAlbum*> albums = albumsOf(decade.first, decade.last);
+        ASSERT_EQ(albums.size(), 1u);
+        // The entry's caption, not its "+" (which adds the decade to the one shown).
+        const TElem* caption = nullptr;
+        for (const TElem* elem : zv::test::RegisteredElems())
+            if (elem->Hint == QLatin1String(decade.hint) && elem->GetValue() < kCombineEntryBase)
+                caption = elem;
+        ASSERT_NE(caption, nullptr);
+        pump.Click(surface(), centreOf(caption->Rect));
+        EXPECT_TRUE(pumpUntil([&] { return showsExactly(albums); }));
+    }
+}
+
 // A right click on a filter entry opens the filter menu on that entry: "Shuffle" shows its filter
 // alone and plays the artist playlist at random, the second item with the best songs only;
 // "Settings..." opens the options at the filters page.

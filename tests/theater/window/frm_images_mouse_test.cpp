@@ -41,6 +41,7 @@
 #include "tests/support/library_host.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
+#include "tests/theater/views/recording_view_host.h"
 #include "theater/dialogs/batch_processing.h"
 #include "theater/dialogs/edit_text_form.h"
 #include "theater/dialogs/options_host.h"
@@ -1118,6 +1119,33 @@ TEST_F(FrmImagesLayoutTest, AtTheDefaultSizeHistoryCellsFitTheirColumnAndCoversE
     EXPECT_EQ(artist.TabRect.Width(), window->Layout().HistoryCellSize);
     for (const TAlbum* album : browser().VisibleAlbums)
         EXPECT_LE(browser().CoverRectOf(album).Bottom, window->ClientHeight()) << qPrintable(album->Folder);
+}
+
+// A filter that no album passes leaves the browser empty with a note and a link under it; a
+// click on the link switches the filters off and the albums come back.
+TEST_F(FrmImagesMouseTest, TheEmptyBrowsersLinkSwitchesTheAlbumFiltersOff)
+{
+    open();
+    TTheaterFilters& filters = *window->Filters();
+    // "Best" (5 stars): the library's albums are unrated.
+    constexpr int kBestEntry = 25;
+    filters.FilterEntryClick(kBestEntry);
+    ASSERT_TRUE(filters.AnyMainFilterActive());
+    ASSERT_TRUE(filters.VisibleAlbums().empty());
+    const TElem* link = nullptr;
+    const auto findLink = [&] {
+        window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+        for (const TElem* elem : zv::test::RegisteredElems())
+            if (elem->Id == TAlbumBrowser::kFilterLinkId && elem->Cursor == vcl::crHandPoint)
+                link = elem;
+        return link != nullptr;
+    };
+    ASSERT_TRUE(pumpUntil(findLink)) << "the empty browser shows no link";
+
+    pump.Click(surface(), centreOf(link->Rect));
+    EXPECT_FALSE(filters.AnyMainFilterActive());
+    EXPECT_EQ(filters.VisibleAlbums().size(), std::size_t(kAlbums));
+    EXPECT_NE(window->GetCurrentAlbumIterator()->CurrentAlbum(), nullptr);
 }
 
 }  // namespace

@@ -108,6 +108,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -169,7 +170,9 @@ protected:
     void TearDown() override
     {
         window.reset();
-        QDir(root).removeRecursively();
+        // By the bytes of the names: Qt leaves a folder whose name is not UTF-8 behind.
+        std::error_code error;
+        std::filesystem::remove_all(QFile::encodeName(root).toStdString(), error);
     }
 
     // A new window, shown, its delayed start-up done.
@@ -1605,6 +1608,43 @@ namespace {
 
 // The album filters on the real window: what the browser shows after a filter changes, against
 // the albums the filter accepts.
+// An album whose folder's name is not valid UTF-8 (Latin-1 "Olive Café", as an old disk has it)
+// shows its folder's picture like any other: the name keeps its bytes from the scan to the
+// picture's reader.
+TEST_F(FrmImagesTest, TheCoverOfAFolderWhoseNameIsNotUtf8Shows)
+{
+    const QRgb olive = qRgb(120, 130, 30);
+    // Qt cannot make a folder of such a name: it is renamed by its bytes.
+    const std::filesystem::path cafeFolder((QFile::encodeName(root) + "/Olive Caf\xe9").toStdString());
+    {
+        const QString made = root + QStringLiteral("/olive");
+        QDir().mkpath(made);
+        for (const char* song : {"/01 One.wav", "/02 Two.wav"})
+            zv::test::writeAll(made + QString::fromLatin1(song), zv::test::toneWav(44100));
+        QImage cover(200, 200, QImage::Format_RGB32);
+        cover.fill(olive);
+        ASSERT_TRUE(cover.save(made + QStringLiteral("/folder.jpg"), "JPG", 95));
+        std::error_code error;
+        std::filesystem::rename(std::filesystem::path(QFile::encodeName(made).toStdString()), cafeFolder,
+                                error);
+        ASSERT_FALSE(error) << error.message();
+    }
+    open();
+    scan();
+    const TAlbumBrowser& browser = *window->AlbumBrowser();
+    const TAlbum* cafe = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+        for (const TAlbum* album : browser.VisibleAlbums)
+            if (album->Folder.endsWith(QStringLiteral("Olive Caf") + QChar(0xDCE9)))
+                cafe = album;
+        return cafe != nullptr;
+    })) << "the album is not shown";
+    ASSERT_EQ(cafe->Songs->Count(), 2);
+    EXPECT_TRUE(pumpUntil([&] { return nearColor(shownAt(browser.CoverRectOf(cafe)), olive); }))
+        << "the cover shows " << QColor(shownAt(browser.CoverRectOf(cafe))).name().toStdString();
+}
+
 TEST_F(FrmImagesTest, AFolderFilterAndASearchChangeTheShownAlbums)
 {
     open();

@@ -197,6 +197,40 @@ TEST_F(FrmImagesTypingTest, AWordOfATitleFindsItsAlbumAndTypingOnRefinesTheSearc
         << shownTitles().join(QStringLiteral(", ")).toStdString();
 }
 
+// A word of a title in lower case finds its album, first word or last word alike: both score far
+// above the search's threshold, so the search stays off the song titles and the browser shows
+// the album's cover. Only a word that no title holds goes to the song titles, and then the
+// browser shows the songs over the covers.
+TEST_F(FrmImagesTypingTest, ALowerCaseWordOfATitleShowsTheAlbumNotItsSongs)
+{
+    open();
+    const struct {
+        const char* typed;
+        const char* album;
+        bool songs;
+    } cases[] = {{"pink", "Pink Rosebud", false},
+                 {"tides", "Copper Tides", false},
+                 {"northern", "Northern Lights", false},
+                 {"petals", "Pink Rosebud", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (filters().IsSearchActive())
+            filters().EndSearch(true, true, true);
+        clickSearchBox();
+        press(Qt::Key_A, {vcl::VK_CONTROL});
+        type(QLatin1String(c.typed));
+        runDelayedSearch();
+        ASSERT_TRUE(filters().IsSearchActive());
+        EXPECT_EQ(filters().SearchPlus, c.songs);
+        EXPECT_EQ(firstTitle(), QLatin1String(c.album));
+        EXPECT_TRUE(pumpUntil([&] { return shownTitles() == QStringList {QLatin1String(c.album)}; }))
+            << shownTitles().join(QStringLiteral(", ")).toStdString();
+        const TAlbum* album = window->GetCurrentAlbumIterator()->CurrentAlbum();
+        ASSERT_NE(album, nullptr);
+        EXPECT_EQ(window->AlbumBrowser()->ShowsTracksFor(album), c.songs);
+    }
+}
+
 // Alt+F4 is the exit item's key: the window closes the normal way (the close stores its bounds)
 // and the library manager, F4's, does not open.
 TEST_F(FrmImagesTypingTest, AltF4ClosesTheWindowTheNormalWay)

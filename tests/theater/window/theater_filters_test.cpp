@@ -36,6 +36,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 // The filter row, the sort order, the album search and the folder and genre selections over a
@@ -61,7 +62,7 @@ enum : int {
     kSeventies = 43,
     kEighties = 44,
     kTop100 = 34,
-    kSepYear = 50,
+    kSepYear = 52,
 };
 
 class FiltersHost;
@@ -428,12 +429,28 @@ TEST_F(TheaterFilters, YearRangesChartPositionsAndDateBounds)
     };
     for (const Range r :
          {Range {10, 2005, 1930, 1939}, Range {16, 2005, 1990, 1999}, Range {17, 2005, 2000, 2005},
-          Range {17, 2026, 2000, 2009}, Range {18, 2005, 2003, 2003}, Range {20, 2005, 2005, 2005}}) {
+          Range {17, 2026, 2000, 2009}, Range {18, 2005, 2003, 2003}, Range {20, 2005, 2005, 2005},
+          Range {21, 2026, 2010, 2019}, Range {21, 2012, 2010, 2012}, Range {22, 2026, 2020, 2026},
+          Range {22, 2031, 2020, 2029}}) {
         ASSERT_TRUE(FilterYearRange(r.code, r.year, a, b)) << r.code;
         EXPECT_EQ(a, r.first) << r.code;
         EXPECT_EQ(b, r.last) << r.code;
     }
+    // A decade that has not begun has no years; no other code is a year entry.
     EXPECT_FALSE(FilterYearRange(21, 2005, a, b));
+    EXPECT_FALSE(FilterYearRange(22, 2019, a, b));
+    EXPECT_FALSE(FilterYearRange(23, 2026, a, b));
+    // Every year from 1930 to this one is reachable by an entry of the filter row.
+    for (int now : {2005, 2012, 2026, 2032}) {
+        std::set<int> reachable;
+        for (int code : kFilterEntryCodes)
+            if (FilterYearRange(code, now, a, b))
+                for (int year = a; year <= b; ++year)
+                    reachable.insert(year);
+        for (int year = 1930; year <= now; ++year)
+            EXPECT_TRUE(reachable.count(year)) << year << " in " << now;
+        EXPECT_EQ(*reachable.rbegin(), now);
+    }
     EXPECT_EQ(FilterChartPosition(41), 10);
     EXPECT_EQ(FilterChartPosition(46), 100);
     EXPECT_EQ(FilterChartPosition(49), 1000);
@@ -852,6 +869,13 @@ TEST_F(FiltersPageTest, AnEntryShowsWhenItsGroupAndItsBoxAreBothChecked)
         for (std::size_t i = 0; i < page->EntryBoxes[std::size_t(group)].size(); ++i)
             EXPECT_EQ(page->EntryBoxes[std::size_t(group)][i]->Tag,
                       TFiltersPage::GroupCodes(TFilterGroup(group))[i]);
+    // The years' boxes list every decade, in the filter row's order, before the last three years.
+    QStringList decades;
+    for (std::size_t i = 0; i < 10; ++i)
+        decades << page->EntryBoxes[fgYears][i]->Caption();
+    EXPECT_EQ(decades.join(QLatin1Char(' ')),
+              QStringLiteral("30's 40's 50's 60's 70's 80's 90's 00's 10's 20's"));
+    EXPECT_EQ(page->EntryBoxes[fgYears].size(), 13u);
     visible_[43] = visible_[49] = true;
     clickBox(page->EntryBoxes[fgYears][4]);  // "70's", code 14
     EXPECT_TRUE(visible_[14]);

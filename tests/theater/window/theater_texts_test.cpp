@@ -94,8 +94,8 @@ TEST_F(TheaterTexts, EveryArrayOfTheWindowsTableHasItsNumberOfEntries)
         const char* name;
         qsizetype size;
         qsizetype expected;
-    } arrays[] = {{"aFilterNames", aFilterNames.size(), 51},
-                  {"aFilterHints", aFilterHints.size(), 51},
+    } arrays[] = {{"aFilterNames", aFilterNames.size(), 53},
+                  {"aFilterHints", aFilterHints.size(), 53},
                   {"mgSortTitles", mgSortTitles.size(), 10},
                   {"mgAltSortTitles", mgAltSortTitles.size(), 2},
                   {"mgAltSortHints", mgAltSortHints.size(), 4},
@@ -124,7 +124,9 @@ TEST_F(TheaterTexts, EveryArrayOfTheWindowsTableHasItsNumberOfEntries)
     EXPECT_EQ(aFilterHints[37], QLatin1String("Show Top 1000 Albums"));
     EXPECT_EQ(aFilterNames[38], QLatin1String("|"));
     EXPECT_EQ(aFilterHints[46], QLatin1String("Show Albums from the 2000's"));
-    EXPECT_EQ(aFilterHints[50], QLatin1String("Sort by Publishing Year"));
+    EXPECT_EQ(aFilterNames.mid(47, 2), (QStringList {QStringLiteral("10's"), QStringLiteral("20's")}));
+    EXPECT_EQ(aFilterHints[48], QLatin1String("Show Albums from the 2020's"));
+    EXPECT_EQ(aFilterHints[52], QLatin1String("Sort by Publishing Year"));
 }
 
 TEST_F(TheaterTexts, TheLastThreeYearEntriesFollowTheCurrentYear)
@@ -138,10 +140,10 @@ TEST_F(TheaterTexts, TheLastThreeYearEntriesFollowTheCurrentYear)
                  {2026, {"24", "25", "26"}, "Show Albums from 2026"}};
     for (const auto& c : cases) {
         SetFilterYearTexts(c.year);
-        EXPECT_EQ(aFilterNames.mid(47, 3), c.captions) << c.year;
-        EXPECT_EQ(aFilterHints[49], QLatin1String(c.lastHint));
-        EXPECT_EQ(aFilterHints[47], QStringLiteral("Show Albums from %1").arg(c.year - 2));
-        EXPECT_EQ(aFilterNames[50], QLatin1String("|")) << "the separator after them stays";
+        EXPECT_EQ(aFilterNames.mid(49, 3), c.captions) << c.year;
+        EXPECT_EQ(aFilterHints[51], QLatin1String(c.lastHint));
+        EXPECT_EQ(aFilterHints[49], QStringLiteral("Show Albums from %1").arg(c.year - 2));
+        EXPECT_EQ(aFilterNames[52], QLatin1String("|")) << "the separator after them stays";
     }
 }
 
@@ -154,7 +156,7 @@ TEST_F(TheaterTexts, ArraysOwnedElsewhereAreReplacedByNameAndAMissingArrayKeepsI
               "mgScanActionStrings=neu;aktualisiert;entfernt\n");
     LoadTheaterTexts();
     EXPECT_EQ(aFilterNames.mid(0, 4), (QStringList {"Alle", "|", "Aehnlich", "|"}));
-    EXPECT_EQ(aFilterNames.size(), 51);
+    EXPECT_EQ(aFilterNames.size(), 53);
     EXPECT_EQ(gARatingsText[0], QLatin1String("Unbewertet"));
     EXPECT_EQ(gARatingsText[1], QLatin1String("Schlecht"));
     EXPECT_EQ(gARatingsText[5], QLatin1String("Best")) << "entries the table lacks keep their text";
