@@ -5,7 +5,11 @@ include_directories(${PROJECT_SOURCE_DIR})
 
 # Bytes never silently become text, and Qt's lower-case keywords stay out of our names.
 add_compile_definitions(QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY)
+# GCC's -Wshadow also reports a parameter that hides a member of its class; clang's says that only
+# under -Wshadow-field, which the checked builds (clang) need so that they stop what GCC, the
+# compiler of the Release build a user runs, would warn about (a window's "Name" or "Tag").
 add_compile_options(-Wall -Wextra -Wpedantic -Wshadow
+  $<$<CXX_COMPILER_ID:Clang>:-Wshadow-field>
   $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast>
   $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor>
   $<$<COMPILE_LANGUAGE:CXX>:-Woverloaded-virtual>)

@@ -3,9 +3,8 @@
 # the benchmarks, which no test runs, only compiled: they are measured in a Release build), runs
 # every test of the default run, then the window runs (label "window": windows on an X server of
 # their own, driven as a person drives them), a short run of each fuzz target on its seeds, then
-# the thread tests under ThreadSanitizer, and last the Release build of scripts/run.sh with
-# warnings as errors. Long runs have the label "slow" and are left out; the long fuzz
-# runs are `ctest -L fuzz` after configuring with a larger ZV_FUZZ_SECONDS and
+# the thread tests under ThreadSanitizer. Long runs have the label "slow" and are left out; the
+# long fuzz runs are `ctest -L fuzz` after configuring with a larger ZV_FUZZ_SECONDS and
 # ZV_FUZZ_COVERAGE=ON.
 # Each phase prints its wall time and the CPU time of its processes when it ends.
 set -euo pipefail
@@ -197,11 +196,3 @@ wait_beside tsan-build
 phase tsan-tests
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp:print_suppressions=0}
 run_ctest "$tsan_build" tsan -L threads -j "$jobs" --output-on-failure --timeout 600
-
-# The Release build a user runs (scripts/run.sh, same folder and settings) with the system's
-# compiler, its warnings as errors: GCC's -Wshadow also reports a parameter that hides a member
-# of the class (a window's "Name" or "Tag"), which clang's -Wshadow does not, so the checked
-# builds alone let such warnings through to the user's build.
-phase release-build
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_BUILD_TESTS=OFF -DZV_WERROR=ON >/dev/null
-cmake --build build/release -j "$jobs"
