@@ -31,8 +31,9 @@ struct HookBinding {
             remove();
         unload();
     }
-    // At the end of the process a bound hook is removed and the library freed.
-    ~HookBinding() { unbind(); }
+    // No destructor calls into the library at the end of the process: loaded after this object
+    // was made, the library has its own statics (its player) destroyed before this one, and its
+    // entry points would work on freed memory. It ends its hook itself.
 };
 
 HookBinding gHook;

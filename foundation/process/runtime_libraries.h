@@ -32,9 +32,10 @@ bool StopGlobalHook();
 // Calls ActivateHandler(command, enabled) when bound.
 void SetHookHandler(int command, bool enabled);
 
-// Removes a bound hook and frees the library, as the end of the process does; the next
-// BindHookLibrary loads it again. The program leaves that to its end; a process that runs
-// independent parts one after another (a test program) starts each part with it.
+// Removes a bound hook and frees the library; the next BindHookLibrary loads it again. The
+// end of the process calls nothing in a library still bound: the library's own statics are gone
+// by then, and it ends its hook itself. A process that runs independent parts one after another
+// (a test program) starts each part with this.
 void UnbindHookLibrary();
 
 // The hook library's entry points, as a hook library must export them (C linkage). The window

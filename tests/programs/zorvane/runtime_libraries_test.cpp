@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +66,26 @@ TEST_F(RuntimeLibraries, CompleteHookLibraryIsBoundOnce)
               QStringLiteral("install 42 0\nactivate 14 1\nremove 0 0\n"));
     UnbindHookLibrary();
     EXPECT_TRUE(BindHookLibrary()) << "freed, so loaded again";
+}
+
+TEST_F(RuntimeLibraries, ProcessEndCallsNothingInTheBoundLibraryAfterItsOwnEnd)
+{
+    // A library loaded while the program runs has its statics destroyed before the program's
+    // own at exit: a call into it afterwards would reach the freed state of its player. The
+    // child's exit also removes the test's folders (their owners are statics too), so the trace
+    // is kept in a folder of this frame, which the child's exit leaves alone.
+    const QTemporaryDir kept;
+    ASSERT_TRUE(kept.isValid());
+    const QString trace = kept.filePath(QStringLiteral("trace.txt"));
+    qputenv("ZV_HOOK_TRACE", QFile::encodeName(trace));
+    installHook(zv::test::programPath("zv_test_hook_full"));
+    EXPECT_EXIT(
+        {
+            StartGlobalHook(42);
+            std::exit(0);
+        },
+        [](int) { return true; }, "");
+    EXPECT_EQ(QString::fromUtf8(zv::test::readFile(trace)), QStringLiteral("install 42 0\nend 0 0\n"));
 }
 
 TEST_F(RuntimeLibraries, HookLibraryMissingAnEntryPointIsUnloaded)

@@ -1,5 +1,6 @@
 /* A keyboard hook library with all three entry points; it remembers its calls in a file named
-   by ZV_HOOK_TRACE so the test can see them. */
+   by ZV_HOOK_TRACE so the test can see them, and its own end ("end"), which comes when it is
+   unloaded or, registered as a C++ library's statics are, at the process's exit. */
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -28,4 +29,14 @@ void RemoveHook(void)
 void ActivateHandler(int command, int enabled)
 {
     trace("activate", command, enabled);
+}
+
+static void ended(void)
+{
+    trace("end", 0, 0);
+}
+
+__attribute__((constructor)) static void loaded(void)
+{
+    atexit(ended);
 }
