@@ -235,7 +235,7 @@ struct ShowTagsThreadInfo {
     int ExitCode = 0;
     QString FileName;
     int Fd = -1;  // the thread's own duplicate of the caller's descriptor, or -1 to open by name
-    bool ReadAhead = false;  // opened by name on the thread
+    bool ReadAhead = false;  // opened by name into Fd on the thread, so its status is read once
     TWMATagData Data;
     int FoundCount = 0;
     bool ReadPicture = false;
@@ -269,6 +269,11 @@ int ShowTagsThreadCall(ShowTagsThreadInfo& info)
                 return 0;
         }
         info.Result = ShowTags(info.FileName, info.Data, info.FoundCount, info.ReadPicture, info.Fd);
+        // Let go at once: a batch may hold a whole folder's files.
+        if (info.Fd >= 0) {
+            ::close(info.Fd);
+            info.Fd = -1;
+        }
         info.Done = true;
         return 0;
     } catch (...) {

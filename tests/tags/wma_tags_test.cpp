@@ -15,6 +15,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace zv::test;
@@ -169,6 +170,36 @@ TEST(WmaTags, AFolderReadAheadGivesUpOnlyTheFileThatHangs)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(ThreadsOfThisProcess(), threads);
     EXPECT_EQ(OpenDescriptors(), descriptors);
+}
+
+// A read-ahead holds no file open beyond the one being read: with the process allowed only a few
+// descriptors more than it holds, a folder of many more files is still read ahead whole.
+TEST(WmaTags, AFolderReadAheadHoldsOneFileOpenAtATime)
+{
+    const QString first = TaggedWma(QStringLiteral("held-0.wma"));
+    QStringList paths {first};
+    for (int i = 1; i < 24; ++i) {
+        paths.append(QString(first).replace(QStringLiteral("held-0"), QStringLiteral("held-%1").arg(i)));
+        ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(paths.last()).constData()),
+                  0);
+    }
+    HangingWmaReader reader {QString()};  // hangs on none; counts the reads
+    rlimit usual {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &usual), 0);
+    rlimit few = usual;
+    few.rlim_cur = rlim_t(OpenDescriptors() + 8);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+    std::vector<bool> read;
+    {
+        const TWMAReadAhead readAhead(paths);
+        TWMATagData data;
+        for (const QString& path : paths)
+            read.push_back(ReadThroughDescriptor(path, data) && data.Title == QStringLiteral("Tone"));
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &usual), 0);
+    EXPECT_EQ(read, std::vector<bool>(paths.size(), true));
+    for (const QString& path : paths)
+        EXPECT_EQ(reader.Reads(QFileInfo(path).fileName()), 1) << path.toStdString();
 }
 
 TEST(WmaTags, RatingToStars)
