@@ -16,8 +16,10 @@
 #include "library/scan/file_manager.h"
 #include "library/scan/scan_info.h"
 #include "platform/win/owned_post.h"
+#include "tags/facade/audio_types.h"
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_reading.h"
+#include "tags/wma/wma_tags.h"
 
 #include <QCoreApplication>
 
@@ -27,6 +29,30 @@ namespace {
 
 // Subfolders are read this many levels down.
 constexpr int kScanDepth = 20;
+
+// A listed entry the scan reads as a song.
+bool IsSongEntry(const TWin32FindDataW& data)
+{
+    return !(data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN)
+        && MatchesPatternList(data.cFileName, gAudioPatterns) && !data.IsFolder() && !data.IsDotEntry()
+        && !(data.dwFileAttributes & kSkippedFolderAttributes);
+}
+
+// The folder's WMA files that the scan will read rather than take from the library.
+QStringList WmaFilesToRead(const TKnownSongRecords& knownSongs, const QString& folder,
+                           const std::vector<TWin32FindDataW>& entries)
+{
+    QStringList files;
+    for (const TWin32FindDataW& data : entries) {
+        if (!IsSongEntry(data))
+            continue;
+        QString path = JoinPath(folder, data.cFileName);
+        if (AudioFileType(path) == kWma && !IsIgnoredTagFile(path, data.nFileSizeLow)
+            && !knownSongs.KnowsUnchanged(path, data))
+            files.append(std::move(path));
+    }
+    return files;
+}
 
 }  // namespace
 
@@ -204,11 +230,13 @@ void TFileManager::scanFolderToAlbum(TScanInfo& request, const QString& folder,
     request.StatusFolder = QString(folder.constData(), folder.size());
     auto* album = new TAlbum(folder);
     request.CurrentAlbum = album;
+    // A WMA file's attributes are read on a worker thread; the folder's go to it in one go
+    // rather than one hand-over each.
+    const TWMAReadAhead wmaReadAhead(WmaFilesToRead(request.KnownSongs, folder, entries));
     for (const TWin32FindDataW& data : entries) {
         if (Aborted())
             break;
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN)
-            && MatchesPatternList(data.cFileName, gAudioPatterns))
+        if (IsSongEntry(data))
             scanFile(request, *album, folder, data);
     }
     request.CurrentAlbum = nullptr;
@@ -223,8 +251,6 @@ void TFileManager::scanFolderToAlbum(TScanInfo& request, const QString& folder,
 void TFileManager::scanFile(TScanInfo& request, TAlbum& album, const QString& folder,
                             const TWin32FindDataW& data)
 {
-    if (data.IsFolder() || data.IsDotEntry() || (data.dwFileAttributes & kSkippedFolderAttributes))
-        return;
     const QString path = JoinPath(folder, data.cFileName);
     if (request.BeforeFile)
         request.BeforeFile(new TScanInfoShort(&request, false, false, path));

@@ -7,6 +7,17 @@
 #include "library/model/song_list.h"
 #include "tags/facade/mp3_tag.h"
 
+namespace {
+
+// A copied record (not taken yet) of a file the listing shows with the same size and times.
+bool IsUnchanged(const TMP3Tag* record, const TWin32FindDataW& data)
+{
+    return record && record->FileSize == data.nFileSizeLow && record->LastWriteTime == data.ftLastWriteTime
+        && record->CreationTime == data.ftCreationTime;
+}
+
+}  // namespace
+
 void TKnownSongRecords::Collect(const TAlbumList& albums)
 {
     for (int a = 0; a < albums.Count(); ++a) {
@@ -28,14 +39,16 @@ void TKnownSongRecords::Collect(const TAlbumList& albums)
     }
 }
 
+bool TKnownSongRecords::KnowsUnchanged(const QString& path, const TWin32FindDataW& data) const
+{
+    const auto found = records_.find(path);
+    return found != records_.end() && IsUnchanged(found->second.get(), data);
+}
+
 std::unique_ptr<TMP3Tag> TKnownSongRecords::TakeUnchanged(const QString& path, const TWin32FindDataW& data)
 {
     const auto found = records_.find(path);
-    if (found == records_.end() || !found->second)
-        return nullptr;
-    const TMP3Tag& record = *found->second;
-    if (record.FileSize != data.nFileSizeLow || record.LastWriteTime != data.ftLastWriteTime
-        || record.CreationTime != data.ftCreationTime)
+    if (found == records_.end() || !IsUnchanged(found->second.get(), data))
         return nullptr;
     return std::move(found->second);
 }

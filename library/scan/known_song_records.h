@@ -23,6 +23,8 @@ public:
     // The copied record of the path when the listed file is as it was; null otherwise (and for
     // a record taken before). The caller owns it.
     std::unique_ptr<TMP3Tag> TakeUnchanged(const QString& path, const TWin32FindDataW& data);
+    // True when TakeUnchanged would give the path's record.
+    bool KnowsUnchanged(const QString& path, const TWin32FindDataW& data) const;
 
 private:
     std::unordered_map<QString, std::unique_ptr<TMP3Tag>> records_;

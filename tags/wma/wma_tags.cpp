@@ -1,6 +1,8 @@
 #include "tags/wma/wma_tags.h"
 
 #include "foundation/text/log.h"
+#include "platform/files/file_name_bytes.h"
+#include "platform/files/regular_file.h"
 #include "platform/vcl/clock/thread_cpu_time.h"
 #include "platform/wmf/asf_editor.h"
 
@@ -8,9 +10,12 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -215,45 +220,66 @@ void FinishRecord(TWMATagData& data, const AttributeReading& reading)
         data.Bitrate = uint32_t(std::nearbyint(data.Bitrate / 1000.0));
 }
 
-// One read handed to a worker thread. Shared between the waiting caller and the thread, so an
-// abandoned thread still finds it alive and the caller never sees its late writes.
+// One file's read on the worker thread. Its fields are the thread's until the read is
+// counted as ended in its batch, and the caller's after that.
 struct ShowTagsThreadInfo {
+    ShowTagsThreadInfo() = default;
+    ShowTagsThreadInfo(const ShowTagsThreadInfo&) = delete;
+    ShowTagsThreadInfo& operator=(const ShowTagsThreadInfo&) = delete;
     ~ShowTagsThreadInfo()
     {
         if (Fd >= 0)
             ::close(Fd);
     }
-    std::mutex Lock;
-    std::condition_variable Finished;
     bool Done = false;
-    bool Ended = false;
     int ExitCode = 0;
     QString FileName;
     int Fd = -1;  // the thread's own duplicate of the caller's descriptor, or -1 to open by name
+    bool ReadAhead = false;  // opened by name into Fd on the thread, so its status is read once
     TWMATagData Data;
     int FoundCount = 0;
     bool ReadPicture = false;
     bool Result = false;
 };
 
-void ShowTagsThreadCall(const std::shared_ptr<ShowTagsThreadInfo>& info)
+// The reads handed to a worker in one go. Shared between the waiting caller and the thread, so
+// an abandoned thread still finds it alive and the caller never sees its late writes.
+struct ShowTagsBatch {
+    std::mutex Lock;
+    std::condition_variable Finished;
+    std::vector<std::unique_ptr<ShowTagsThreadInfo>> Reads;
+    size_t Ended = 0;  // the reads before this one have ended
+    std::chrono::steady_clock::time_point LastEnded;
+    bool Abandoned = false;
+};
+
+std::function<void(const QString&)> gBeforeReadForTests;
+
+int ShowTagsThreadCall(ShowTagsThreadInfo& info)
 {
-    int exitCode = 0;
     try {
-        info->Result = ShowTags(info->FileName, info->Data, info->FoundCount, info->ReadPicture, info->Fd);
-        std::lock_guard<std::mutex> lock(info->Lock);
-        info->Done = true;
+        if (gBeforeReadForTests) {
+            // A copy: the hook may be replaced while an abandoned read still runs it.
+            const auto hook = gBeforeReadForTests;
+            hook(info.FileName);
+        }
+        if (info.ReadAhead) {
+            info.Fd = OpenRegularFile(EncodeFileNameBytes(info.FileName), O_RDONLY);
+            if (info.Fd < 0)
+                return 0;
+        }
+        info.Result = ShowTags(info.FileName, info.Data, info.FoundCount, info.ReadPicture, info.Fd);
+        // Let go at once: a batch may hold a whole folder's files.
+        if (info.Fd >= 0) {
+            ::close(info.Fd);
+            info.Fd = -1;
+        }
+        info.Done = true;
+        return 0;
     } catch (...) {
         LogError(QStringLiteral("WM9 exception in ShowTagsThreadCall"));
-        exitCode = 1;
+        return 1;
     }
-    {
-        std::lock_guard<std::mutex> lock(info->Lock);
-        info->ExitCode = exitCode;
-        info->Ended = true;
-    }
-    // Woken after the lock is let go, so the caller does not wake only to wait for it.
-    info->Finished.notify_all();
 }
 
 // The reading thread of one calling thread: started on its first read and kept, since a thread
@@ -269,11 +295,11 @@ public:
     ShowTagsWorker(const ShowTagsWorker&) = delete;
     ShowTagsWorker& operator=(const ShowTagsWorker&) = delete;
 
-    void Post(const std::shared_ptr<ShowTagsThreadInfo>& info)
+    void Post(const std::shared_ptr<ShowTagsBatch>& batch)
     {
         {
             std::lock_guard<std::mutex> lock(queue_->Lock);
-            queue_->Job = info;
+            queue_->Job = batch;
         }
         queue_->Changed.notify_one();
     }
@@ -282,14 +308,14 @@ private:
     struct Queue {
         std::mutex Lock;
         std::condition_variable Changed;
-        std::shared_ptr<ShowTagsThreadInfo> Job;
+        std::shared_ptr<ShowTagsBatch> Job;
         bool Stopped = false;
     };
 
     static void run(Queue& queue)
     {
         for (;;) {
-            std::shared_ptr<ShowTagsThreadInfo> job;
+            std::shared_ptr<ShowTagsBatch> job;
             {
                 std::unique_lock<std::mutex> lock(queue.Lock);
                 queue.Changed.wait(lock, [&] { return queue.Stopped || queue.Job; });
@@ -297,8 +323,23 @@ private:
                     return;
                 job = std::move(queue.Job);
             }
-            ShowTagsThreadCall(job);
+            runBatch(*job);
         }
+    }
+
+    // The caller is woken once, when the batch has ended: it renews its wait from the time of
+    // the last read that ended, so a read per file costs no hand-over.
+    static void runBatch(ShowTagsBatch& batch)
+    {
+        for (std::unique_ptr<ShowTagsThreadInfo>& read : batch.Reads) {
+            read->ExitCode = ShowTagsThreadCall(*read);
+            std::lock_guard<std::mutex> lock(batch.Lock);
+            if (batch.Abandoned)
+                return;
+            ++batch.Ended;
+            batch.LastEnded = std::chrono::steady_clock::now();
+        }
+        batch.Finished.notify_all();
     }
 
     void stop()
@@ -412,41 +453,66 @@ bool ShowTags(const QString& fileName, TWMATagData& data, int& foundCount, bool 
 
 namespace {
 
+// Hands the reads to the calling thread's worker in one go and waits for them, each read given
+// 2,000 ms from the end of the one before, and returns how many ended in time. A read that did
+// not is logged and its worker given up; the reads after it are left unread.
+size_t runOnWorker(const std::shared_ptr<ShowTagsBatch>& batch)
+{
+    // The only threads of the tag library: the reads run apart so that a file that hangs the
+    // reader costs the caller at most two seconds.
+    if (!tWorker)
+        tWorker = std::make_unique<ShowTagsWorker>();
+    const auto posted = std::chrono::steady_clock::now();
+    tWorker->Post(batch);
+    std::unique_lock<std::mutex> lock(batch->Lock);
+    const size_t count = batch->Reads.size();
+    const auto lastEnded = [&] { return batch->Ended > 0 ? batch->LastEnded : posted; };
+    for (;;) {
+        const auto since = lastEnded();
+        if (!batch->Finished.wait_until(lock, since + std::chrono::milliseconds(kThreadWaitMs),
+                                        [&] { return batch->Ended == count || lastEnded() != since; }))
+            break;
+        if (batch->Ended == count)
+            return count;
+    }
+    batch->Abandoned = true;
+    const size_t ended = batch->Ended;
+    lock.unlock();
+    tWorker.reset();
+    LogWarning(QStringLiteral("WM9 timed out waiting for file analysis: ") + batch->Reads[ended]->FileName);
+    return ended;
+}
+
 bool readOnWorker(const QString& fileName, int fd, TWMATagData& data, int& foundCount, bool readPicture)
 {
     foundCount = 0;
     try {
         if (!LoadWMRuntime())
             return false;
-        auto info = std::make_shared<ShowTagsThreadInfo>();
+        auto batch = std::make_shared<ShowTagsBatch>();
+        auto info = std::make_unique<ShowTagsThreadInfo>();
         info->FileName = fileName;
         // The worker may outlive this call (a read that does not end in time), so it reads a
         // descriptor of its own, never the caller's.
         if (fd >= 0 && (info->Fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0)) < 0)
             return false;
         info->ReadPicture = readPicture;
-        // The only threads of the tag library: the read runs apart so that a file that hangs the
-        // reader costs the caller at most two seconds.
-        if (!tWorker)
-            tWorker = std::make_unique<ShowTagsWorker>();
-        tWorker->Post(info);
-        std::unique_lock<std::mutex> lock(info->Lock);
-        if (!info->Finished.wait_for(lock, std::chrono::milliseconds(kThreadWaitMs),
-                                     [&] { return info->Ended; })) {
-            tWorker.reset();
-            LogWarning(QStringLiteral("WM9 timed out waiting for file analysis: ") + fileName);
+        batch->Reads.push_back(std::move(info));
+        if (runOnWorker(batch) == 0)
             return false;
-        }
-        if (info->ExitCode != 0 || !info->Done)
+        ShowTagsThreadInfo& read = *batch->Reads.front();
+        if (read.ExitCode != 0 || !read.Done)
             return false;
-        data = std::move(info->Data);
-        foundCount = info->FoundCount;
-        return info->Result;
+        data = std::move(read.Data);
+        foundCount = read.FoundCount;
+        return read.Result;
     } catch (...) {
         LogError(QStringLiteral("WM9 exception in file analysis: ") + fileName);
         return false;
     }
 }
+
+thread_local TWMAReadAhead* tReadAhead = nullptr;
 
 }  // namespace
 
@@ -455,16 +521,81 @@ bool OpenWMAFile(const QString& fileName, TWMATagData& data, int& foundCount, bo
     return readOnWorker(fileName, -1, data, foundCount, readPicture);
 }
 
+struct TWMAReadAhead::Records {
+    struct Record {
+        TWMATagData Data;
+        bool Result;
+    };
+    std::unordered_map<QString, Record> Read;
+    std::unordered_set<QString> TimedOut;
+};
+
+TWMAReadAhead::TWMAReadAhead(const QStringList& fileNames)
+    : records_(std::make_unique<Records>()), previous_(tReadAhead)
+{
+    tReadAhead = this;
+    try {
+        if (fileNames.isEmpty() || !LoadWMRuntime())
+            return;
+        for (qsizetype next = 0; next < fileNames.size();) {
+            auto batch = std::make_shared<ShowTagsBatch>();
+            for (qsizetype i = next; i < fileNames.size(); ++i) {
+                auto read = std::make_unique<ShowTagsThreadInfo>();
+                read->FileName = fileNames[i];
+                read->ReadAhead = true;
+                batch->Reads.push_back(std::move(read));
+            }
+            const size_t ended = runOnWorker(batch);
+            for (size_t i = 0; i < ended; ++i) {
+                ShowTagsThreadInfo& read = *batch->Reads[i];
+                if (read.ExitCode == 0 && read.Done)
+                    records_->Read[read.FileName] = {std::move(read.Data), read.Result};
+            }
+            if (ended == batch->Reads.size())
+                break;
+            // The file that hung the reader is not tried again; a fresh worker reads the rest.
+            records_->TimedOut.insert(batch->Reads[ended]->FileName);
+            next += qsizetype(ended) + 1;
+        }
+    } catch (...) {
+        LogError(QStringLiteral("WM9 exception in file analysis: ") + fileNames.join(QLatin1Char(' ')));
+    }
+}
+
+TWMAReadAhead::~TWMAReadAhead()
+{
+    tReadAhead = previous_;
+}
+
 bool OpenWMAFile(const QString& fileName, int fd, TWMATagData& data, bool readPicture)
 {
+    if (fd < 0)
+        return false;
+    if (tReadAhead && !readPicture) {
+        TWMAReadAhead::Records& records = *tReadAhead->records_;
+        if (records.TimedOut.erase(fileName) > 0)
+            return false;
+        const auto found = records.Read.find(fileName);
+        if (found != records.Read.end()) {
+            data = std::move(found->second.Data);
+            const bool result = found->second.Result;
+            records.Read.erase(found);
+            return result;
+        }
+    }
     int foundCount = 0;
-    return fd >= 0 && readOnWorker(fileName, fd, data, foundCount, readPicture);
+    return readOnWorker(fileName, fd, data, foundCount, readPicture);
 }
 
 bool OpenWMAFile(const QString& fileName, TWMATagData& data, bool readPicture)
 {
     int foundCount = 0;
     return OpenWMAFile(fileName, data, foundCount, readPicture);
+}
+
+void SetWMABeforeReadForTests(std::function<void(const QString& fileName)> hook)
+{
+    gBeforeReadForTests = std::move(hook);
 }
 
 bool SaveTags(const QString& fileName, const TWMAAttributeList& attributes, const TWMATagData* picture)

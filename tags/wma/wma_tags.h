@@ -4,8 +4,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -57,6 +60,32 @@ bool OpenWMAFile(const QString& fileName, TWMATagData& data, bool readPicture);
 // the file's start, so that the file is not opened a second time. The worker reads a duplicate
 // of it: the caller's descriptor stays its own, also when the read does not end in time.
 bool OpenWMAFile(const QString& fileName, int fd, TWMATagData& data, bool readPicture);
+
+// Reads the attributes (no picture) of several files ahead, in one hand-over to the calling
+// thread's worker, so that a folder's files do not each wait for the worker. Each file is
+// given 2,000 ms from the end of the one before; one that hangs the reader is logged as a single
+// read would be and not tried again, and a fresh worker reads the files after it. While the
+// object lives, the descriptor form of OpenWMAFile on this thread takes a file's record from here
+// (once, by name, without a picture); any other read is made as usual. A file changed since was
+// changed after the caller listed it all the same, as with a read made later. One per thread at
+// a time; the object belongs to the thread that made it.
+class TWMAReadAhead {
+public:
+    explicit TWMAReadAhead(const QStringList& fileNames);
+    ~TWMAReadAhead();
+    TWMAReadAhead(const TWMAReadAhead&) = delete;
+    TWMAReadAhead& operator=(const TWMAReadAhead&) = delete;
+
+private:
+    friend bool OpenWMAFile(const QString& fileName, int fd, TWMATagData& data, bool readPicture);
+    struct Records;
+    std::unique_ptr<Records> records_;
+    TWMAReadAhead* previous_;
+};
+
+// For tests: called on the worker thread before each file is read (nullptr: none), so that a
+// test can make the reader hang on a file. Set it while no read runs.
+void SetWMABeforeReadForTests(std::function<void(const QString& fileName)> hook);
 
 // The attribute reader the worker thread runs (directly callable; it does not time out); with
 // a descriptor (not -1) it reads the file through that rather than opening `fileName`.

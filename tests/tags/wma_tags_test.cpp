@@ -3,6 +3,7 @@
 #include "tags/wma/wma_tags.h"
 #include "tests/support/corpus.h"
 #include "tests/support/files.h"
+#include "tests/support/hanging_wma_reader.h"
 #include "tests/support/tones.h"
 #include "tests/support/tool_runner.h"
 
@@ -10,7 +11,12 @@
 
 #include <QDir>
 
+#include <chrono>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace zv::test;
 
@@ -97,6 +103,103 @@ TEST(WmaTags, ReadsOfManyFilesShareOneThreadPerCaller)
     std::thread([&] { other = OpenWMAFile(path, data, found, false); }).join();
     EXPECT_TRUE(other);
     EXPECT_EQ(data.Title, QStringLiteral("Tone"));
+}
+
+int OpenDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
+
+// The record the scan's read through its own descriptor gives for the file.
+bool ReadThroughDescriptor(const QString& path, TWMATagData& data)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const bool read = OpenWMAFile(path, fd, data, false);
+    if (fd >= 0)
+        ::close(fd);
+    return read;
+}
+
+// A folder's files read ahead in one go, the reader hanging on the second: that file is given up
+// after 2,000 ms and not tried again, the files after it are still read (by a fresh thread), and
+// each file's record is taken by the read through its descriptor without reading it again. Once
+// the hanging read ends, its thread, descriptor and record are gone.
+TEST(WmaTags, AFolderReadAheadGivesUpOnlyTheFileThatHangs)
+{
+    const QStringList names {QStringLiteral("ahead-1.wma"), QStringLiteral("ahead-2.wma"),
+                             QStringLiteral("ahead-3.wma")};
+    QStringList paths;
+    for (const QString& name : names)
+        paths.append(
+            WmaWith(name, {TextAttr("Title", name.toLatin1().constData())}, {QStringLiteral("Title")}));
+    TWMATagData data;
+    int found = 0;
+    ASSERT_TRUE(OpenWMAFile(paths[0], data, found, false));  // this thread's worker is running
+    const int threads = ThreadsOfThisProcess();
+    const int descriptors = OpenDescriptors();
+    {
+        HangingWmaReader reader(names[1]);
+        {
+            const auto started = std::chrono::steady_clock::now();
+            const TWMAReadAhead readAhead(paths);
+            const auto waited = std::chrono::steady_clock::now() - started;
+            EXPECT_GE(waited, std::chrono::milliseconds(2000));
+            EXPECT_LT(waited, std::chrono::milliseconds(2 * 2000));
+            for (const QString& name : names)
+                EXPECT_EQ(reader.Reads(name), 1) << name.toStdString();
+
+            for (int i : {0, 2}) {
+                ASSERT_TRUE(ReadThroughDescriptor(paths[i], data)) << i;
+                EXPECT_EQ(data.Title, names[i]);
+                EXPECT_EQ(data.Duration, 3u);
+            }
+            const auto before = std::chrono::steady_clock::now();
+            EXPECT_FALSE(ReadThroughDescriptor(paths[1], data));
+            EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(2000));
+            for (const QString& name : names)
+                EXPECT_EQ(reader.Reads(name), 1) << name.toStdString();
+        }
+        reader.Release();
+        reader.WaitUntilNoneHangs();
+        // Outside the read-ahead the file is read as any other.
+        ASSERT_TRUE(ReadThroughDescriptor(paths[1], data));
+        EXPECT_EQ(data.Title, names[1]);
+        EXPECT_EQ(reader.Reads(names[1]), 2);
+    }
+    for (int i = 0; i < 500 && ThreadsOfThisProcess() > threads; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ThreadsOfThisProcess(), threads);
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+}
+
+// A read-ahead holds no file open beyond the one being read: with the process allowed only a few
+// descriptors more than it holds, a folder of many more files is still read ahead whole.
+TEST(WmaTags, AFolderReadAheadHoldsOneFileOpenAtATime)
+{
+    const QString first = TaggedWma(QStringLiteral("held-0.wma"));
+    QStringList paths {first};
+    for (int i = 1; i < 24; ++i) {
+        paths.append(QString(first).replace(QStringLiteral("held-0"), QStringLiteral("held-%1").arg(i)));
+        ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(paths.last()).constData()),
+                  0);
+    }
+    HangingWmaReader reader {QString()};  // hangs on none; counts the reads
+    rlimit usual {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &usual), 0);
+    rlimit few = usual;
+    few.rlim_cur = rlim_t(OpenDescriptors() + 8);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+    std::vector<bool> read;
+    {
+        const TWMAReadAhead readAhead(paths);
+        TWMATagData data;
+        for (const QString& path : paths)
+            read.push_back(ReadThroughDescriptor(path, data) && data.Title == QStringLiteral("Tone"));
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &usual), 0);
+    EXPECT_EQ(read, std::vector<bool>(paths.size(), true));
+    for (const QString& path : paths)
+        EXPECT_EQ(reader.Reads(QFileInfo(path).fileName()), 1) << path.toStdString();
 }
 
 TEST(WmaTags, RatingToStars)

@@ -1,3 +1,4 @@
+#include "foundation/files/wide_paths.h"
 #include "foundation/threads/list_thread.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
@@ -17,6 +18,7 @@
 #include "tests/support/build_paths.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
+#include "tests/support/hanging_wma_reader.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/tool_runner.h"
 
@@ -419,6 +421,47 @@ TEST_F(FolderScanTest, ProgressCallbacksComeForEverySongWhileAlbumsArrive)
     EXPECT_EQ(before.size(), 21);
     EXPECT_EQ(after, before);
     EXPECT_TRUE(before.contains(QStringLiteral("01 - Title 1.mp3"))) << before.join(u',').toStdString();
+}
+
+// A folder's WMA files are read ahead in one go before its first song is taken in; when the
+// reader hangs on one of them, that song alone is given up after 2,000 ms (it keeps only what
+// its name tells), the others are read in full, and every file is read once.
+TEST_F(FolderScanTest, AWmaFileThatHangsTheReaderCostsOnlyItsOwnSong)
+{
+    const QString root = zv::test::TempEnv::root() + QStringLiteral("/hanging-wma");
+    copyAlbum(QStringLiteral("Artist 2/Album 2 (1962)"), root);
+    const QStringList names = QDir(root).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(names.size(), 3);
+    ASSERT_TRUE(names[0].endsWith(QLatin1String(".wma")));
+    zv::test::HangingWmaReader reader(names[1]);
+    std::mutex mutex;
+    QList<int> readsBeforeEachFile;
+    const auto beforeFile = [&](TScanInfoShort* status) {
+        const std::unique_ptr<TScanInfoShort> owned(status);
+        int reads = 0;
+        for (const QString& name : names)
+            reads += reader.Reads(name);
+        std::lock_guard lock(mutex);
+        readsBeforeEachFile.append(reads);
+    };
+    ASSERT_NE(manager_->ScanFolder(root, true, {}, beforeFile), nullptr);
+    waitForFinished(1);
+    reader.Release();
+
+    ASSERT_EQ(theater_.library.Count(), 1);
+    const TSongList& songs = *theater_.library.GetAlbum(0)->Songs;
+    ASSERT_EQ(songs.Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const TMP3Tag& tag = *songs.GetSong(i)->Tag;
+        EXPECT_EQ(ExtractFileNameW(tag.FullPath()), names[i]);
+        EXPECT_EQ(tag.Title(), QStringLiteral("Title %1").arg(i + 1));
+        EXPECT_EQ(tag.Album() == QStringLiteral("Album 2"), i != 1) << i;
+        EXPECT_EQ(tag.Duration == 0, i == 1) << i;
+    }
+    for (const QString& name : names)
+        EXPECT_EQ(reader.Reads(name), 1) << name.toStdString();
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(readsBeforeEachFile, (QList<int> {3, 3, 3}));
 }
 
 TEST_F(FolderScanTest, AMissingFolderReportsTheLibraryAlbumsThereForRemoval)
