@@ -41,7 +41,16 @@ public:
     QToolButton* UpButton() const { return up_; }
     QToolButton* DownButton() const { return down_; }
 
+    // The buttons' click, which tells which button was pressed, takes the place of the control's
+    // plain OnClick under the same name, as code written for the control expects.
+#ifdef __clang__
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wshadow-field"
+#endif
     TUDClickEvent OnClick;
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif
 
 private:
     void showInAssociate();

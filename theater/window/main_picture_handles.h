@@ -52,8 +52,8 @@ public:
     // tmAutoFullImage runs from the start, as at design.
     TAutoFullImage(vcl::TComponent* owner, TAutoFullImageHost& host);
 
+    // Tag (the component's own) is 1 while the view was opened by the timer.
     vcl::TTimer* tmAutoFullImage;
-    int Tag = 0;  // 1 while the view was opened by the timer
 
     void tmAutoFullImageTimer();
     // Every key press, and mouse moves of more than 2 pixels (MouseMoved): closes a view the

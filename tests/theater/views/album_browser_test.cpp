@@ -27,16 +27,12 @@ public:
     {
         return Deck == TAlbumBrowser::kPreviewDeck ? previewAlbum : nullptr;
     }
-    bool IsSearchActive() const override { return searchActive; }
-    bool GetSearchSongs() const override { return searchSongs; }
 
     int clientWidth = 1920;
     int clientHeight = 1200;
     int correction = 0;
     int layouts = 0;
     TAlbum* previewAlbum = nullptr;
-    bool searchActive = false;
-    bool searchSongs = false;
 };
 
 // A browser made on a screen of the given size.
