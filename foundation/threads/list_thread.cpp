@@ -179,8 +179,7 @@ void TkxListThread::Execute()
 
         if (IsEmpty()) {
             if (Cancelling()) {
-                SetSuspended(true);
-                ParkWhileSuspended();
+                ParkForCancel();
             } else {
                 NoticeQueueRanEmpty();
             }
@@ -190,8 +189,7 @@ void TkxListThread::Execute()
             if (!IsEmpty())
                 break;
             if (Cancelling()) {
-                SetSuspended(true);
-                ParkWhileSuspended();
+                ParkForCancel();
             } else {
                 Doze(ticket, kIdlePollMs);
             }
@@ -215,6 +213,22 @@ void TkxListThread::NoticeQueueRanEmpty()
     const win::HWND target = gNotifyWindow;
     if (target != 0)
         win::PostMessage(target, kResultMessage, kQueueRanEmpty, reinterpret_cast<win::LPARAM>(this));
+}
+
+void TkxListThread::ParkForCancel()
+{
+    {
+        // An item added between the worker's look at its queue and its suspend resumes a worker
+        // that is not suspended yet: suspended after it, the worker would sleep on the item, and
+        // the cancel, which waits for an empty and suspended worker, would wait for good. Under
+        // the queue's lock the look and the suspend are one step; the item, seen, is cleared as
+        // the cancel's.
+        QueueLock lock(queue_);
+        if (queue_.Count() > 0)
+            return;
+        SetSuspended(true);
+    }
+    ParkWhileSuspended();
 }
 
 void TkxListThread::CancelAndWait(bool processMessages)

@@ -91,6 +91,8 @@ protected:
 
 private:
     void NoticeQueueRanEmpty();
+    // Parks the worker for the cancel under way, unless an item came meanwhile.
+    void ParkForCancel();
 
     TkxList queue_;
     // Guarded by the queue's lock.
