@@ -215,12 +215,15 @@ TEST(TagSaver, MovesStayBelowTheirBaseFolder)
     TFileRow& row = f.AddFile(QStringLiteral("a.mp3"), "Song", "Kites");
     const QByteArray before = zv::test::readFile(f.PathOf(QStringLiteral("a.mp3")));
     f.Rows.List.Click(0);
+    // A folder name of this test's own, so that nothing else on the machine can stand there.
+    const QString outside
+        = QStringLiteral("../../") + QFileInfo(f.Dir.path()).fileName() + QStringLiteral("-x");
     TSaveFixture::Edit(row, kColArtist, QStringLiteral("x"));
-    TSaveFixture::Edit(row, kColFileName, QStringLiteral("../../x/a.mp3"));
+    TSaveFixture::Edit(row, kColFileName, outside + QStringLiteral("/a.mp3"));
     f.Saver.SaveChanges(true, false);
     ASSERT_TRUE(f.WaitForSaves());
     EXPECT_EQ(row.FullPath, f.PathOf(QStringLiteral("a.mp3")));
-    EXPECT_FALSE(QFileInfo::exists(QDir(f.Dir.path()).absoluteFilePath(QStringLiteral("../../x"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(f.Dir.path()).absoluteFilePath(outside)));
     EXPECT_NE(zv::test::readFile(f.PathOf(QStringLiteral("a.mp3"))), before) << "its tags are saved in place";
     EXPECT_EQ(ReadTags(f.PathOf(QStringLiteral("a.mp3"))).Artist(), u"x");
 }
