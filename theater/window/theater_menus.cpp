@@ -3,6 +3,7 @@
 #include "foundation/gui/window_helpers.h"
 #include "platform/vcl/menus.h"
 #include "theater/window/exit_menu.h"
+#include "theater/window/last_fm_player.h"
 #include "theater/window/main_picture_commands.h"
 #include "theater/window/msn_now_playing.h"
 #include "theater/window/top_menu_commands.h"
@@ -182,6 +183,8 @@ void TTheaterMenus::mnMainViewPopup()
     for (const char* name : {"mnSepMSNView", "mnViewMSNnowplaying"})
         if (vcl::TMenuItem* item = root->FindByName(QLatin1String(name)))
             item->SetVisible(messenger);
+    if (vcl::TMenuItem* item = root->FindByName(QStringLiteral("mnShowLastFMPlayer")))
+        item->SetVisible(FindLastFmPlayer() != 0);
 }
 
 void TTheaterMenus::buildHelp()

@@ -9,18 +9,12 @@
 #include "platform/win/window.h"
 #include "theater/views/theater_view_services.h"
 #include "theater/window/display_modes.h"
+#include "theater/window/last_fm_player.h"
 #include "theater/window/lyrics_search.h"
 #include "theater/window/theater_menus.h"
 #include "theater/window/theater_settings.h"
 #include "theater/window/theater_window.h"
 #include "theater/window/window_menus_host.h"
-
-namespace {
-
-// The scrobbling service's own player is a Qt program: its top-level window has Qt's class.
-const QString kLastFmPlayerClass = QStringLiteral("QWidget");
-
-}  // namespace
 
 void TWindowMenuHost::ToggleTrayShowCDArt()
 {
@@ -36,16 +30,7 @@ void TWindowMenuHost::ToggleTrayShowCDArt()
 
 void TWindowMenuHost::ShowLastFmPlayer()
 {
-    win::HWND player = 0;
-    win::EnumWindows(
-        [&player](win::HWND hwnd, win::LPARAM) {
-            if (win::GetClassName(hwnd) != kLastFmPlayerClass)
-                return true;
-            player = hwnd;
-            return false;
-        },
-        0);
-    if (player)
+    if (const win::HWND player = FindLastFmPlayer())
         win::ShowWindow(player, win::SW_SHOWNORMAL);
 }
 

@@ -299,8 +299,9 @@ TEST_F(FrmImagesMenuItemsTest, MinimizeToTrayOfTheViewMenuIsAHiddenCheckMarkKept
 
 // The View menu, each time opened from its title: the MSN item and its separator show only while
 // the messenger runs; "CD-Art when in Tray" stays hidden, turns over and is stored at once;
-// "Show MSN 'now playing'" turns the message's switch over; "Show last.fm player" brings the
-// outside player's hidden window up; the hidden "Mini-Mode" cannot be chosen.
+// "Show MSN 'now playing'" turns the message's switch over; "Show last.fm player" shows only
+// while the outside player's window is found and brings it up; the hidden "Mini-Mode" cannot be
+// chosen.
 TEST_F(FrmImagesMenuItemsTest, TheViewMenusExportAndPlayerItemsShowTurnOverAndAct)
 {
     gSettings->WriteSectionBool(QStringLiteral("CD-Art Display"), QStringLiteral("ShowWhenInTray"), false);
@@ -358,11 +359,12 @@ TEST_F(FrmImagesMenuItemsTest, TheViewMenusExportAndPlayerItemsShowTurnOverAndAc
     win::DestroyWindow(messenger);
     win::DestroyWindow(player);
 
-    // The messenger gone, the next opening hides the item again.
+    // The messenger and the player gone, the next opening hides their items again.
     clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
     openViewMenu(QString());
     EXPECT_FALSE(viewItem("mnViewMSNnowplaying")->Visible());
     EXPECT_FALSE(viewItem("mnSepMSNView")->Visible());
+    EXPECT_FALSE(viewItem("mnShowLastFMPlayer")->Visible());
 }
 
 // The colour clipboard of the "Colors" page on an editable copy of the scheme: a click copies the
