@@ -3,11 +3,18 @@
 #include "tests/support/event_pump.h"
 #include "tests/support/temp_env.h"
 
+#include <QDir>
+
 TTestSessionBus::~TTestSessionBus()
 {
+    // Asked to end, the bus removes its socket and ends the accessibility bus it started, which
+    // removes its own; killed, both would leave their sockets behind.
     if (daemon_.state() != QProcess::NotRunning) {
-        daemon_.kill();
-        daemon_.waitForFinished(5000);
+        daemon_.terminate();
+        if (!daemon_.waitForFinished(5000)) {
+            daemon_.kill();
+            daemon_.waitForFinished(5000);
+        }
     }
 }
 
@@ -17,9 +24,10 @@ bool TTestSessionBus::Start(QProcessEnvironment environment)
     // folders; the programs on it keep the test's desktop.
     environment.insert(QStringLiteral("XDG_DATA_DIRS"), zv::test::TempEnv::machineDataDirs());
     daemon_.setProcessEnvironment(environment);
-    daemon_.start(
-        QStringLiteral("dbus-daemon"),
-        {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+    // Its socket goes to the run's temporary folder rather than the machine's /tmp.
+    daemon_.start(QStringLiteral("dbus-daemon"),
+                  {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address"),
+                   QStringLiteral("--address=unix:tmpdir=") + QDir::tempPath()});
     if (!daemon_.waitForStarted(10000)) {
         why_ = QStringLiteral("dbus-daemon does not start");
         return false;
