@@ -42,7 +42,7 @@ public:
     virtual ~TNavHistoryWindow() = default;
 
     virtual const TBrowserFilters& Filters() = 0;
-    // The window's option to search songs too ("SearchSongs").
+    // Whether the running search matches song titles too (off when album titles hold the word).
     virtual bool GetSearchSongs() = 0;
     virtual void SetSearchSongs(bool On) = 0;
     // Starts the album search for Text and runs its update; ends it.
