@@ -47,8 +47,8 @@ protected:
     // The window manager's state of the window, as it reports it (_NET_WM_STATE).
     bool inState(const QString& id, const char* state) { return windowProperty(id, kState).contains(state); }
 
-    // The largest square of `side` pixels inside the rectangle that is all black on the screen,
-    // stepping by `side`: where the window shows nothing of what it drew.
+    // The first square of `side` pixels inside the rectangle, on a grid of that step, that is
+    // all black on the screen: where the window shows nothing of what it drew.
     static std::optional<QPoint> blackSquare(const QImage& screen, const QRect& rect, int side)
     {
         const QRect inside = rect.intersected(screen.rect());
