@@ -39,6 +39,15 @@ void TFrmImages::createOptions()
     options_->cbOptionsAdvanced->OnClick = [this](vcl::TComponent*) { cbOptionsAdvancedClick(); };
     options_->OnEnter = [this](vcl::TComponent*) { pnlSettingsEnter(); };
     options_->OnExit = [this](vcl::TComponent*) { pnlSettingsExit(); };
+    // The pages follow the host's size once it holds them; below the panel's design size the
+    // host would cut them off.
+    optionsHost_->ClientWidget()->setMinimumSize(TOptionsPanel::kWidth + 2 * kPanelLeft,
+                                                 TOptionsPanel::kHeight + 2 * kPanelTop);
+    optionsHost_->OnResize = [this](vcl::TComponent*) {
+        if (options_->pnlSettings->Parent() == optionsHost_.get())
+            options_->SetSize(optionsHost_->ClientWidth() - 2 * kPanelLeft,
+                              optionsHost_->ClientHeight() - 2 * kPanelTop);
+    };
 }
 
 void TFrmImages::closeOptions()
