@@ -72,8 +72,8 @@ TTheaterLayout ComputeTheaterLayout(const TLayoutInput& in)
     const auto cellSize
         = [&](int rows) { return std::min(evenDown((avail - m - rows * 5 + 5) / rows), kHistoryCellMax); };
     // The song lists' tab columns are a cell wide: where that is too narrow for their captions,
-    // the history columns take fewer, larger cells.
-    while (l.HistoryRows > 1 && cellSize(l.HistoryRows) < in.TabColumnNeeds)
+    // the history columns take fewer, larger cells, up to the largest cell.
+    while (l.HistoryRows > 1 && cellSize(l.HistoryRows) < std::min(in.TabColumnNeeds, kHistoryCellMax))
         --l.HistoryRows;
     l.HistoryCellSize = cellSize(l.HistoryRows);
 
