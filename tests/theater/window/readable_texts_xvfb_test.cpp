@@ -1,7 +1,7 @@
 // The theater window on an X server of its own at the sizes a user first sees it (the first
 // start's 680 x 630 on a 1920 x 1080 screen, with a few albums and with none; 1024 x 768; the
 // whole screen): every text the window paints, its frame's title and the client area's, is
-// whole and lies on no other. The texts are read from the canvas recorder: each text's box is
+// whole, lies on no other and stands apart from its neighbours on the line. The texts are read from the canvas recorder: each text's box is
 // its position and its width and height in its font, its room the window (or the clip
 // rectangle it was drawn into); a text shortened with ".." is cut, and so is one that a later
 // fill of the same paint covers.
