@@ -32,6 +32,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 // The sample whose height in the window font gives the line height.
@@ -81,6 +83,9 @@ void TFrmImages::CalcLayoutSliding(int slideMs)
         input.ShowArtistPlaylist = panels.ShowArtistPlaylist;
         input.ShowCustomPlaylist = panels.ShowCustomPlaylist;
     }
+    for (const auto& renderer : renderers_)
+        if (renderer)
+            input.TabColumnNeeds = std::max(input.TabColumnNeeds, renderer->TabColumnNeeds());
     input.MaximizedOrFullscreen
         = WindowState() == vcl::TWindowState::wsMaximized || (windowSizing_ && windowSizing_->RealFullscreen);
     // The user's own box, kept with the settings of this screen size while it is marked.
