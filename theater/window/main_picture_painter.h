@@ -2,10 +2,11 @@
 
 // The window's side of the main picture on each repaint: which picture the box shows (the
 // current album picture of the latest album, or of its artist), whether a new one fades in, and
-// the request handed to the fade worker (TMainPictureBox); the caption bar under the box; the
-// overlay's lines (the playing song's lyrics or its artist's text); and the full-screen picture
-// view opened from the picture and closed by a click. The painter never loads a picture file
-// itself: the cover manager's records (TMainPicture) hold them. Window thread.
+// the request handed to the fade worker (TMainPictureBox); the caption bar under the box with
+// the latest album's link icons and their menu; the overlay's lines (the playing song's lyrics
+// or its artist's text); and the full-screen picture view opened from the picture and closed by
+// a click. The painter never loads a picture file itself: the cover manager's records
+// (TMainPicture) hold them. Window thread.
 
 #include "theater/window/full_screen_picture.h"
 #include "theater/window/lyrics_overlay.h"
