@@ -216,8 +216,9 @@ TEST_F(FrmImagesFilesMenuTest, TheAlbumMenusOutsideProgramsAndFolderCommandsActO
     EXPECT_EQ(menu->FindByName(QStringLiteral("mnFilesOpenWith"))->Caption(), QStringLiteral("Open with"));
     EXPECT_EQ(menu->FindByName(QStringLiteral("mnStudioEditTags2"))->Caption(),
               QStringLiteral("Edit Tags..."));
-    EXPECT_EQ(menu->FindByName(QStringLiteral("mnStudioSearchInternet2"))->Caption(),
-              QStringLiteral("Search Internet..."));
+    const vcl::TMenuItem* searchInternet = menu->FindByName(QStringLiteral("mnStudioSearchInternet2"));
+    ASSERT_NE(searchInternet, nullptr);
+    EXPECT_EQ(searchInternet->Caption(), QStringLiteral("Search Internet..."));
 
     // A link the user dropped on the album earlier.
     const QString link = QStringLiteral("http://www.example.org/amber");
