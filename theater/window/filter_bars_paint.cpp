@@ -172,8 +172,10 @@ void TFilterBars::paintNavigation(vcl::TCanvas& canvas, const TBarsGeometry& g, 
                   shuffle ? text(colors, clrMain) : text(colors, clrHistory), false);
     if (gElemManager)
         gElemManager->AddPassiveElem(box, kHelpNavRegion);
-    addClick(box, shuffle ? QString() : caption, shuffle ? kHelpNavCaptionShuffle : kHelpNavCaption, 5,
-             [this] { NavigationClick(5); });
+    if (TElem* elem
+        = addClick(box, shuffle ? QString() : caption, shuffle ? kHelpNavCaptionShuffle : kHelpNavCaption, 5,
+                   [this] { NavigationClick(5); }))
+        elem->SetPopupMenu(navHistoryMenu_.get(), nullptr, 0);
 
     const bool back = history && history->HasBack();
     const bool forward = history && history->HasForward();

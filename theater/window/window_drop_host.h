@@ -39,8 +39,9 @@ public:
     bool MovePictureToPosition(const QString& File, int Position) override;
     QString ArtistPictureFolder() override;
     QString AlbumPictureFolder(TAlbum* Album) override;
-    // The album links are listed when the album menus are built; nothing is kept here.
-    void RefreshUrlLists() override {}  // the menu reads the links as it opens
+    // Nothing is kept here: the album menu reads the links as it opens, and the main picture's
+    // caption bar reads them again when the album's store folder changed.
+    void RefreshUrlLists() override {}
     TSong* PlayingSong() override;
     void SetSongLyrics(TSong* Song, const QString& Text) override;
     void AppendArtistText(TSong* Song, const QString& Text) override;

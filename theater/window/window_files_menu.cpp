@@ -24,6 +24,7 @@
 #include "platform/xdg/file_manager.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/theater_view_services.h"
+#include "theater/window/album_links.h"
 #include "theater/window/album_popup.h"
 #include "theater/window/mouse_input.h"
 #include "theater/window/scrobbler_page.h"
@@ -32,7 +33,6 @@
 #include "theater/window/theater_window.h"
 #include "theater/window/window_menus_host.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -59,14 +59,10 @@ void TWindowMenuHost::PrepareFilesItems(TAlbumPopupFacts& facts)
 
     albumUrlFiles_.clear();
     QStringList links;
-    if (const TAlbum* album = mouse_ ? mouse_->Popup.PopupAlbum : nullptr) {
-        const QDir store(album->GetImageStoreFolder());
-        for (const QFileInfo& link :
-             store.entryInfoList({QStringLiteral("*.url")}, QDir::Files, QDir::Name)) {
-            albumUrlFiles_ << link.absoluteFilePath();
-            links << link.completeBaseName();
-        }
-    }
+    if (const TAlbum* album = mouse_ ? mouse_->Popup.PopupAlbum : nullptr)
+        albumUrlFiles_ = AlbumLinkFiles(*album);
+    for (const QString& file : albumUrlFiles_)
+        links << QFileInfo(file).completeBaseName();
     facts.AlbumHasWebLinks = !links.isEmpty();
     menus_->FillAlbumUrls(views_.mnAlbumPopup(), links);
 }
