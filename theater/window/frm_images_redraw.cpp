@@ -195,6 +195,18 @@ void TFrmImages::RedrawScreen(int Flags, std::unique_ptr<TAnimInfo> Anim, bool Q
     painting_ = false;
 }
 
+void TFrmImages::RepaintOneShot(bool& kind, bool skipBrowser, bool evenWhenOwed)
+{
+    const bool owed = evenWhenOwed && RedrawNeeded;
+    if (owed)
+        RedrawNeeded = false;
+    kind = true;
+    RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr, false, skipBrowser);
+    // A request the repaint turned away must not narrow the next one.
+    ClearRedrawKinds();
+    RedrawNeeded = RedrawNeeded || owed;
+}
+
 void TFrmImages::paintQuick()
 {
     vcl::TCanvas& canvas = Offscreen.Canvas();
