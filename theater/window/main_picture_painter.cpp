@@ -18,6 +18,7 @@
 #include "library/model/song.h"
 #include "online/lyrics/lyrics_store.h"
 #include "tags/facade/mp3_tag.h"
+#include "theater/window/intro_picture.h"
 #include "theater/window/main_picture_box.h"
 #include "theater/window/main_picture_timing.h"
 #include "theater/window/screen_layout.h"
@@ -151,9 +152,15 @@ void TMainPicturePainter::PaintMainPicture(int flags)
     // The repaint filled the box: the last frame goes back before anything else is shown.
     box_.RestoreMainPicToBuffer();
     DrawCaptionBar(false);
+    TAlbum* album = host_.LatestAlbum();
+    // Nothing played yet: the intro picture and a word on what to do.
+    if (!album) {
+        const TCaptionBarColors colors = host_.CaptionColors();
+        PaintIntroPicture(host_.OffscreenCanvas(), box, captionHelpText(kIntroHelpId), colors.Background,
+                          colors.Text);
+    }
     host_.PresentRect(box);
     flags |= std::exchange(pendingFlags_, 0);
-    TAlbum* album = host_.LatestAlbum();
     if (!album)
         return;
 
