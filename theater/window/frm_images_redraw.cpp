@@ -201,7 +201,8 @@ void TFrmImages::RepaintOneShot(bool& kind, bool skipBrowser, bool evenWhenOwed)
     if (owed)
         RedrawNeeded = false;
     kind = true;
-    RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr, false, skipBrowser);
+    // A complete repaint owed paints the browser too: it may be what changed.
+    RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr, false, skipBrowser && !RedrawNeeded);
     // A request the repaint turned away must not narrow the next one.
     ClearRedrawKinds();
     RedrawNeeded = RedrawNeeded || owed;

@@ -227,11 +227,17 @@ TEST_F(FrmImagesRedrawTest, LeavingASongsStarsRepaintsTheSongListsAMomentLater)
     ASSERT_GE(away.x(), 0);
     pump.MouseMove(&window->Surface(), away);
     markFront();
-    clock->Advance(200);
-    EXPECT_TRUE(pumpUntil([&] { return !presented.empty(); })) << "the lists are repainted";
     const TShownLists lists {window->ViewPanels()->Switches.ShowArtistPlaylist,
                              window->ViewPanels()->Switches.ShowCustomPlaylist};
-    EXPECT_TRUE(allInside(RedrawRect(TRedrawKind::SongListsOnly, layout(), client(), lists)));
+    const vcl::TRect songs = RedrawRect(TRedrawKind::SongListsOnly, layout(), client(), lists);
+    // A spot of the browser inside that area, marked: the lists' repaint leaves the browser alone.
+    const vcl::TPoint inBrowser((songs.Left + songs.Right) / 2, browser().BrowserRect.Bottom - 3);
+    ASSERT_TRUE(songs.Contains(inBrowser));
+    window->OffscreenBitmap().Image().setPixel(inBrowser.x(), inBrowser.y(), kUntouched);
+    clock->Advance(200);
+    EXPECT_TRUE(pumpUntil([&] { return !presented.empty(); })) << "the lists are repainted";
+    EXPECT_TRUE(allInside(songs));
+    EXPECT_EQ(offscreenAt(inBrowser), kUntouched) << "the browser was painted again";
 }
 
 // A first start with nothing played: the main picture box shows the intro picture with help text
