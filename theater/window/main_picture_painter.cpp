@@ -153,7 +153,7 @@ void TMainPicturePainter::PaintMainPicture(int flags)
     box_.RestoreMainPicToBuffer();
     DrawCaptionBar(false);
     TAlbum* album = host_.LatestAlbum();
-    // Nothing played yet: the intro picture and a word on what to do.
+    // Nothing played yet: the intro picture and its greeting.
     if (!album) {
         const TCaptionBarColors colors = host_.CaptionColors();
         PaintIntroPicture(host_.OffscreenCanvas(), box, captionHelpText(kIntroHelpId), colors.Background,
