@@ -214,6 +214,7 @@ public:
     TTheaterSettingsContext SettingsContext() const override { return settingsContext(); }
     bool IsRedrawNeeded() const override { return RedrawNeeded; }
     void MarkRedrawNeeded() override { RedrawNeeded = true; }
+    void RepaintOneShot(bool& kind, bool skipBrowser, bool evenWhenOwed) override;
     bool CanPaintNow() const override { return PaintEnabled && !painting_; }
     bool IsPaintEnabled() const override { return PaintEnabled; }
     bool StartingUp() const override { return RedrawSuppressed; }

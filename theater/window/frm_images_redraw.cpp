@@ -200,6 +200,19 @@ void TFrmImages::RedrawScreen(int Flags, std::unique_ptr<TAnimInfo> Anim, bool Q
     painting_ = false;
 }
 
+void TFrmImages::RepaintOneShot(bool& kind, bool skipBrowser, bool evenWhenOwed)
+{
+    const bool owed = evenWhenOwed && RedrawNeeded;
+    if (owed)
+        RedrawNeeded = false;
+    kind = true;
+    // A complete repaint owed paints the browser too: it may be what changed.
+    RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr, false, skipBrowser && !RedrawNeeded);
+    // A request the repaint turned away must not narrow the next one.
+    ClearRedrawKinds();
+    RedrawNeeded = RedrawNeeded || owed;
+}
+
 void TFrmImages::paintQuick()
 {
     vcl::TCanvas& canvas = Offscreen.Canvas();
@@ -257,12 +270,19 @@ void TFrmImages::paintViews(const vcl::TRect& redraw, TRedrawKind kind, bool ski
         canvas.FillRect(layout_.RightListRect);
     }
     // With both lists the artist panel paints the left list and the playlist panel the right.
-    const TRenderFlags panelFlags {TCompilationRenderer::kPaintTabs, TCompilationRenderer::kPaintBody};
+    // A panel's tab column is the history column on its outer side, shown by its own switch.
+    const auto panelFlags = [](bool historyShown) {
+        return historyShown
+            ? TRenderFlags {TCompilationRenderer::kPaintTabs, TCompilationRenderer::kPaintBody}
+            : TRenderFlags {TCompilationRenderer::kPaintBody};
+    };
+    const bool artistHistory = !viewPanels_ || viewPanels_->Switches.ShowArtistHistory;
+    const bool playlistHistory = !viewPanels_ || viewPanels_->Switches.ShowPlaylistHistory;
     vcl::TRect painted;
     renderers_[std::size_t(TRendererId::Preview)]->Paint(Offscreen, true, redraw, layout_.LeftListRect,
-                                                         panelFlags, true, painted);
+                                                         panelFlags(artistHistory), true, painted);
     renderers_[std::size_t(TRendererId::Playlist)]->Paint(Offscreen, true, redraw, layout_.RightListRect,
-                                                          panelFlags, true, painted);
+                                                          panelFlags(playlistHistory), true, painted);
     if (kind == TRedrawKind::ListsAreaOnly)
         return;
     if (!complete)

@@ -23,6 +23,7 @@
 #include "platform/vcl/menus.h"
 #include "tags/facade/mp3_tag.h"
 #include "theater/window/album_links.h"
+#include "theater/window/intro_picture.h"
 #include "theater/window/main_picture_box.h"
 #include "theater/window/main_picture_timing.h"
 #include "theater/window/screen_layout.h"
@@ -168,9 +169,15 @@ void TMainPicturePainter::PaintMainPicture(int flags)
     // The repaint filled the box: the last frame goes back before anything else is shown.
     box_.RestoreMainPicToBuffer();
     DrawCaptionBar(false);
+    TAlbum* album = host_.LatestAlbum();
+    // Nothing played yet: the intro picture and its greeting.
+    if (!album) {
+        const TCaptionBarColors colors = host_.CaptionColors();
+        PaintIntroPicture(host_.OffscreenCanvas(), box, captionHelpText(kIntroHelpId), colors.Background,
+                          colors.Text);
+    }
     host_.PresentRect(box);
     flags |= std::exchange(pendingFlags_, 0);
-    TAlbum* album = host_.LatestAlbum();
     if (!album)
         return;
 

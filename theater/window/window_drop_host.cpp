@@ -21,6 +21,7 @@
 #include "theater/views/theater_view_services.h"
 #include "theater/window/hover_highlight.h"
 #include "theater/window/playback_commands.h"
+#include "theater/window/redraw_kinds.h"
 #include "theater/window/theater_window.h"
 
 namespace {
@@ -63,6 +64,18 @@ void TWindowDropHost::EndDropHighlight()
 void TWindowDropHost::RedrawScreen(int Flags)
 {
     views_.RedrawScreen(Flags, nullptr);
+}
+
+bool TWindowDropHost::OverSongLists(const QPoint& Point) const
+{
+    const TTheaterLayout& layout = window_.Layout();
+    const vcl::TPoint p(Point.x(), Point.y());
+    return layout.LeftListRect.Contains(p) || layout.RightListRect.Contains(p);
+}
+
+void TWindowDropHost::RepaintSongLists()
+{
+    window_.RepaintOneShot(gRedrawListsAreaOnly, false, false);
 }
 
 TDropObject TWindowDropHost::ResolveDropElem(const TElem& Elem)

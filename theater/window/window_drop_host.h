@@ -29,6 +29,8 @@ public:
     bool HasElemAt(const QPoint& Point) const override;
     void EndDropHighlight() override;
     void RedrawScreen(int Flags) override;
+    bool OverSongLists(const QPoint& Point) const override;
+    void RepaintSongLists() override;
     // Song rows carry their song, playlists their compilation, and the main picture and its
     // caption bar their album: the picture itself with the album (element parameter 0) or the
     // artist pictures (1, 2); a numbered picture button its 0-based place.

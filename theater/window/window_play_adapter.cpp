@@ -16,6 +16,7 @@
 #include "theater/window/command_protocol.h"
 #include "theater/window/main_picture_painter.h"
 #include "theater/window/main_picture_timing.h"
+#include "theater/window/redraw_kinds.h"
 #include "theater/window/screen_layout.h"
 #include "theater/window/theater_settings.h"
 #include "theater/window/theater_window.h"
@@ -194,9 +195,16 @@ bool TPlayAdapter::RedrawNeeded() const
     return window_.IsRedrawNeeded();
 }
 
-void TPlayAdapter::RepaintNow()
+void TPlayAdapter::RepaintNow(TPlayRepaint area)
 {
-    views_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
+    // The song lists and the play bar show the new state at once; the browser below them did not
+    // change with it.
+    if (area == TPlayRepaint::SongLists)
+        window_.RepaintOneShot(gRedrawSongListsOnly, true, true);
+    else if (area == TPlayRepaint::UpToPlayBar)
+        window_.RepaintOneShot(gRedrawUpToPlayBar, true, true);
+    else
+        views_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
 }
 
 void TPlayAdapter::RepaintPosition()
@@ -206,8 +214,12 @@ void TPlayAdapter::RepaintPosition()
     window_.RepaintQuick();
 }
 
-void TPlayAdapter::RequestRepaint(int)
+void TPlayAdapter::RequestRepaint(int level)
 {
+    if (level == 2) {
+        window_.RepaintOneShot(gRedrawSongListsOnly, true, false);
+        return;
+    }
     window_.MarkRedrawNeeded();
     views_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
 }
