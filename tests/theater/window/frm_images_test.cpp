@@ -149,6 +149,9 @@ protected:
     {
         static const bool environment = zv::test::InitTheaterEnvironment();
         ASSERT_TRUE(environment);
+        // Each test has a runtime folder of its own, whose table numbers the messages anew: the
+        // window's must be those the programs and modules of this test post.
+        RegisterProgramMessages();
         gSilentOutput = true;
         root = zv::test::TempEnv::root() + QStringLiteral("/music");
         QDir(root).removeRecursively();
