@@ -24,8 +24,8 @@
 # has added its targets. It applies the shared headers (when ZV_PCH) to each static library
 # named zv_* that links Qt Core and is compiled as the system's own code, and to each test
 # executable named *_tests; it compiles the static libraries zv_* and every program in unity
-# batches (see zv_use_unity_batches), the *_tests programs of the checked builds without line
-# tables (see zv_test_programs_unoptimised); then it leaves Qt's meta-object compiler out
+# batches (see zv_use_unity_batches), the *_tests programs of the checked builds without
+# optimisation (see zv_test_programs_unoptimised); then it leaves Qt's meta-object compiler out
 # of every target that declares no Qt meta-object (see zv_moc_only_where_needed).
 
 option(ZV_UNITY "Compile library and test targets in unity batches" ON)
@@ -318,9 +318,11 @@ function(zv_write_batch file includes)
   file(CONFIGURE OUTPUT ${file} CONTENT "// Written by the build: one unit of several sources.\n${includes}" @ONLY)
 endfunction()
 
-# zv_test_programs_unoptimised(): the checked builds (sanitizers, thread checker) compile every
-# unit without optimisation (cmake/ZorvaneOptions.cmake); the units of the *_tests programs, mostly
-# GoogleTest's macros, also go without line tables (-g0): a tenth of a batch's
+# zv_test_programs_unoptimised(): in the checked builds (sanitizers, thread checker) the units of
+# the *_tests programs are compiled without optimisation. Their code is mostly GoogleTest's
+# macros, whose instrumented code takes the optimiser most of a batch's time (a batch of eight
+# cover tests: 46 s of CPU at -O1, 26 s at -O0), while the tests' time goes to the libraries,
+# which stay optimised. The test units also go without line tables (-g0): a tenth of a batch's
 # time, while a failed assertion names its file and line itself and a report keeps the lines of
 # the libraries. In the sanitizer build they are checked by AddressSanitizer alone: the undefined
 # behaviour checks of GoogleTest's macros took a quarter of a test batch's time, and every
@@ -333,7 +335,7 @@ endfunction()
 # AddressSanitizer at all; the checks' run time goes to the libraries, whose code keeps them
 # inline. (Clang takes the threshold as an LLVM option; its builds keep the default.)
 # The tools, probes and fuzz targets of tests/ are glue around the libraries, which do their
-# work: their own units are checked the same way.
+# work: their own units are compiled without optimisation too, and checked the same way.
 # The benchmarks are measured in a Release build; a checked build that includes them
 # (ZV_BUILD_BENCH, which scripts/test.sh leaves off) gives their units the test units' options. A
 # benchmark is one unit that mostly parses the window headers, so this saves a tenth of it (GCC,
@@ -344,8 +346,8 @@ function(zv_test_programs_unoptimised)
   if(NOT ZV_SANITIZE AND NOT ZV_TSAN)
     return()
   endif()
-  set(test_options -g0)
-  set(glue_options "")
+  set(test_options -O0 -g0)
+  set(glue_options -O0)
   if(ZV_SANITIZE)
     list(APPEND test_options -fno-sanitize=undefined)
     set(asan_by_calls -fno-sanitize-address-use-after-scope
