@@ -2369,6 +2369,19 @@ protected:
         return true;
     }
 
+    // The same click, made only while the song still plays short of `latest` seconds once the
+    // bar is painted; says whether it was made.
+    bool clickSeekBarBefore(double fraction, const TSong* song, double latest)
+    {
+        window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+        const TElem* bar = gElemManager->FindElemById(kSeekBarId);
+        if (bar == nullptr || engine().GetPlayingSong() != song || position() >= latest)
+            return false;
+        const int x = bar->Rect.Left + int(fraction * double(bar->Value) + 0.5);
+        pump.Click(&window->Surface(), vcl::TPoint(x, (bar->Rect.Top + bar->Rect.Bottom) / 2));
+        return true;
+    }
+
     vcl::FakeInputState input;
     vcl::InputPump pump {input};
 };
@@ -2385,16 +2398,31 @@ TEST_F(FrmImagesPlaybackTest, ASeekBackAfterASeekNearTheEndOfAShortSongPlaysOnFr
         ZV_REQUIRE_TOOL(!made.isEmpty(), "ffmpeg cannot make an M4A file");
         ASSERT_TRUE(QFile::rename(made, folder + QLatin1Char('/') + QString::fromLatin1(name)));
     }
-    ASSERT_NE(playAlbumIn(folder), nullptr);
+    TAlbum* album = playAlbumIn(folder);
+    ASSERT_NE(album, nullptr);
     TSong* song = engine().GetPlayingSong();
     ASSERT_NE(song, nullptr);
     ASSERT_EQ(song->Title(), QStringLiteral("Short"));
 
     // At 7 of 9 seconds, then, once the output has read the file to its end (a second and a
-    // half ahead of what is heard), back to its second second.
-    ASSERT_TRUE(clickSeekBar(7.0 / 9.0));
-    ASSERT_TRUE(pumpUntil([&] { return position() >= 8.0; }, 30000)) << position();
-    ASSERT_TRUE(clickSeekBar(2.0 / 9.0));
+    // half ahead of what is heard), back to its second second. That leaves the second click a
+    // second before the song's own end: on a busy machine it can come after it, when the album
+    // has already moved on and the click says nothing of the seek, so a late try is made again
+    // (the song played again first when it has ended). A seek that itself leaves the song fails
+    // every try.
+    bool clickedInTime = false;
+    for (int attempt = 0; attempt < 5 && !clickedInTime; ++attempt) {
+        if (engine().GetPlayingSong() != song) {
+            window->PreviewAlbum(nullptr, album, -1);
+            window->Play();
+            ASSERT_TRUE(
+                pumpUntil([&] { return engine().GetPlayingSong() == song && engine().IsPlaying(); }, 30000));
+        }
+        ASSERT_TRUE(clickSeekBar(7.0 / 9.0));
+        ASSERT_TRUE(pumpUntil([&] { return position() >= 8.0; }, 30000)) << position();
+        clickedInTime = clickSeekBarBefore(2.0 / 9.0, song, 8.8);
+    }
+    ASSERT_TRUE(clickedInTime) << "the song was past 8.8 s before each of five clicks back";
     EXPECT_TRUE(pumpUntil([&] { return position() > 1.5 && position() < 4.0; }, 30000)) << position();
     EXPECT_TRUE(pumpUntil([&] { return position() >= 4.5; }, 30000)) << position();
     EXPECT_EQ(engine().GetPlayingSong(), song);
