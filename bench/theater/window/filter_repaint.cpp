@@ -33,9 +33,9 @@
 #include "tests/support/event_pump.h"
 #include "tests/support/temp_env.h"
 #include "theater/views/album_browser.h"
-#include "theater/window/filter_bars.h"
-#include "theater/window/frm_images.h"
-#include "theater/window/theater_filters.h"
+#include "theater/window/filters/bars.h"
+#include "theater/window/filters/filters.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include <QDir>
 #include <QElapsedTimer>

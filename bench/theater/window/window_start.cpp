@@ -34,9 +34,9 @@
 #include "tests/support/event_pump.h"
 #include "tests/support/temp_env.h"
 #include "theater/views/album_browser.h"
-#include "theater/window/color_manager.h"
-#include "theater/window/frm_images.h"
-#include "theater/window/theater_colors.h"
+#include "theater/window/base/colors.h"
+#include "theater/window/frm_images/frm_images.h"
+#include "theater/window/options/color_manager.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "theater/window/album_art_options.h"
+#include "theater/window/options/album_art_options.h"
 
 #include "foundation/process/cover_templates.h"
 #include "foundation/system/settings_store.h"

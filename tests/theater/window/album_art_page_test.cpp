@@ -4,7 +4,7 @@
 // file-name characters, the site list's order and checks reaching the store, and the layout of
 // every sheet.
 
-#include "theater/window/album_art_page.h"
+#include "theater/window/options/album_art_page.h"
 
 #include "covers/manager/album_bitmaps.h"
 #include "covers/search/cover_search.h"

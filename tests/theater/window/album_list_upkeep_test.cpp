@@ -10,7 +10,7 @@
 #include "platform/win/window.h"
 #include "tests/support/event_pump.h"
 #include "tests/theater/window/upkeep_fixture.h"
-#include "theater/window/worker_results.h"
+#include "theater/window/upkeep/worker_results.h"
 
 #include <gtest/gtest.h>
 

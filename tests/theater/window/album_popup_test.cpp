@@ -1,4 +1,4 @@
-#include "theater/window/album_popup.h"
+#include "theater/window/input/album_popup.h"
 
 #include "platform/vcl/menus.h"
 

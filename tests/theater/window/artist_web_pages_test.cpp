@@ -1,4 +1,4 @@
-#include "theater/window/artist_web_pages.h"
+#include "theater/window/menus/artist_web_pages.h"
 
 #include "drawing/elem.h"
 #include "foundation/system/settings_store.h"

@@ -1,4 +1,4 @@
-#include "theater/window/audio_page.h"
+#include "theater/window/options/audio_page.h"
 
 #include "audio/audio_device.h"
 #include "platform/vcl/forms.h"

@@ -1,6 +1,6 @@
-#include "theater/window/audio_page.h"
-#include "theater/window/equalizer_page.h"
-#include "theater/window/sleep_timer_page.h"
+#include "theater/window/options/audio_page.h"
+#include "theater/window/options/equalizer_page.h"
+#include "theater/window/options/sleep_timer_page.h"
 
 #include "foundation/system/settings_store.h"
 #include "platform/vcl/clock/fake_clock.h"

@@ -1,4 +1,4 @@
-#include "theater/window/autosave_page.h"
+#include "theater/window/options/autosave_page.h"
 
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/forms.h"

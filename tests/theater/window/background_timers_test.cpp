@@ -1,4 +1,4 @@
-#include "theater/window/background_timers.h"
+#include "theater/window/upkeep/background_timers.h"
 
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/timer.h"

@@ -1,4 +1,4 @@
-#include "theater/window/browser_mouse.h"
+#include "theater/window/input/browser_mouse.h"
 
 #include "drawing/behaviours.h"
 #include "drawing/elem.h"

@@ -2,7 +2,7 @@
 // the mode and the redraw of each change, then the real window's answer to its browser's
 // selection event.
 
-#include "theater/window/browser_selection.h"
+#include "theater/window/input/browser_selection.h"
 
 #include "audio/bass_setup.h"
 #include "drawing/behaviours.h"
@@ -10,7 +10,7 @@
 #include "platform/vcl/surface.h"
 #include "tests/support/temp_env.h"
 #include "tests/theater/window/scanned_window.h"
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include <QDir>
 

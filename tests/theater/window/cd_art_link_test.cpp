@@ -1,6 +1,6 @@
 // The cover-art display program's exchange: zv-winpeer in another process plays the program's
 // window and prints every notification it receives.
-#include "theater/window/cd_art_link.h"
+#include "theater/window/exports/cd_art_link.h"
 
 #include "platform/win/registered_messages.h"
 #include "tests/platform/win/winpeer_process.h"

@@ -1,5 +1,5 @@
 // The cover-art display program's installation and window; zv-winpeer plays its window.
-#include "theater/window/cd_art_program.h"
+#include "theater/window/exports/cd_art_program.h"
 
 #include "platform/registry/registry.h"
 #include "tests/platform/win/winpeer_process.h"

@@ -1,10 +1,10 @@
-#include "theater/window/charts_page.h"
+#include "theater/window/options/charts_page.h"
 
 #include "library/files/chart_manager.h"
 #include "library/model/album_list.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/std_controls.h"
-#include "theater/window/chart_range.h"
+#include "theater/window/options/chart_range.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "theater/window/color_manager.h"
+#include "theater/window/options/color_manager.h"
 
 #include "drawing/colors.h"
 #include "foundation/system/settings_store.h"

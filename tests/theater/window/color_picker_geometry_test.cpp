@@ -1,4 +1,4 @@
-#include "theater/window/color_picker_geometry.h"
+#include "theater/window/options/color_picker_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "theater/window/color_scheme_file.h"
+#include "theater/window/options/color_scheme_file.h"
 
 #include "drawing/colors.h"
 #include "tests/support/build_paths.h"

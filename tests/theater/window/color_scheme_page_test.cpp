@@ -1,4 +1,4 @@
-#include "theater/window/color_scheme_page.h"
+#include "theater/window/options/color_scheme_page.h"
 
 #include "foundation/system/settings_store.h"
 #include "platform/vcl/clock/fake_clock.h"
@@ -7,8 +7,8 @@
 #include "platform/vcl/std_controls.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/layout_faults.h"
-#include "theater/window/color_manager.h"
-#include "theater/window/color_picker_geometry.h"
+#include "theater/window/options/color_manager.h"
+#include "theater/window/options/color_picker_geometry.h"
 
 #include <gtest/gtest.h>
 

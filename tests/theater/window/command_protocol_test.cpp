@@ -1,9 +1,9 @@
-#include "theater/window/command_protocol.h"
+#include "theater/window/playback/command_protocol.h"
 
 #include "foundation/process/environment.h"
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/timer.h"
-#include "theater/window/theater_commands.h"
+#include "theater/window/base/commands.h"
 
 #include <gtest/gtest.h>
 

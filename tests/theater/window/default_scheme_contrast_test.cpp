@@ -4,8 +4,8 @@
 // accessibility guidelines measure it).
 
 #include "drawing/colors.h"
-#include "theater/window/color_scheme_file.h"
-#include "theater/window/theater_colors.h"
+#include "theater/window/base/colors.h"
+#include "theater/window/options/color_scheme_file.h"
 
 #include "tests/support/build_paths.h"
 

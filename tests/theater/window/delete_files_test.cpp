@@ -1,4 +1,4 @@
-#include "theater/window/delete_files.h"
+#include "theater/window/menus/delete_files.h"
 
 #include "foundation/files/file_operations.h"
 #include "tests/support/files.h"

@@ -1,4 +1,4 @@
-#include "theater/window/disk_cache_page.h"
+#include "theater/window/options/disk_cache_page.h"
 
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/range_controls.h"

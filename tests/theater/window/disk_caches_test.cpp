@@ -1,5 +1,5 @@
-#include "theater/window/disk_cache_info.h"
-#include "theater/window/http_cache_cleaner.h"
+#include "theater/window/upkeep/disk_cache_info.h"
+#include "theater/window/upkeep/http_cache_cleaner.h"
 
 #include "foundation/process/program_globals.h"
 #include "platform/vcl/clock/fake_clock.h"

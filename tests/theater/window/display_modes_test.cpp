@@ -1,4 +1,4 @@
-#include "theater/window/display_modes.h"
+#include "theater/window/menus/display_modes.h"
 
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/timer.h"

@@ -1,7 +1,7 @@
-#include "theater/window/album_browser_page.h"
-#include "theater/window/gui_page.h"
-#include "theater/window/options_menu.h"
-#include "theater/window/play_bar_layout_menu.h"
+#include "theater/window/menus/play_bar_layout_menu.h"
+#include "theater/window/options/album_browser_page.h"
+#include "theater/window/options/gui_page.h"
+#include "theater/window/options/menu.h"
 
 #include "platform/vcl/font_dialog.h"
 #include "platform/vcl/forms.h"

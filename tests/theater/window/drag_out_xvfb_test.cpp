@@ -5,7 +5,7 @@
 // pointer (xdotool) presses on the cover, moves to the target and lets go: the target gets
 // exactly the album's files, in the album's order, as text/uri-list.
 
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "audio/bass_setup.h"
 #include "foundation/process/program_globals.h"

@@ -1,5 +1,5 @@
 #include "platform/vcl/drag.h"
-#include "theater/window/drag_picture.h"
+#include "theater/window/dragdrop/drag_picture.h"
 
 #include <QPainter>
 

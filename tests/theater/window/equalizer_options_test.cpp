@@ -1,4 +1,4 @@
-#include "theater/window/equalizer_options.h"
+#include "theater/window/options/equalizer_options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The window's fade-out at its close, on the fake clock: the opacity of each moment and the
 // steps handed to the window until the duration has passed.
 
-#include "theater/window/exit_animation.h"
+#include "theater/window/base/exit_animation.h"
 
 #include "platform/vcl/clock/fake_clock.h"
 

@@ -1,4 +1,4 @@
-#include "theater/window/ext_player_page.h"
+#include "theater/window/options/ext_player_page.h"
 
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"

@@ -9,7 +9,7 @@
 // right-clicked album's songs into the custom playlist. The server's pictures are kept in the
 // build folder (theater-screens/keys-*.png).
 
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "audio/bass_setup.h"
 #include "drawing/elem.h"
@@ -40,10 +40,10 @@
 #include "tests/theater/window/wizard_asked.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/compilation_renderer.h"
-#include "theater/window/filter_bars.h"
-#include "theater/window/playback_commands.h"
-#include "theater/window/quick_help_overlay.h"
-#include "theater/window/theater_filters.h"
+#include "theater/window/filters/bars.h"
+#include "theater/window/filters/filters.h"
+#include "theater/window/filters/quick_help_overlay.h"
+#include "theater/window/playback/commands.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "theater/window/first_run.h"
+#include "theater/window/upkeep/first_run.h"
 
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"

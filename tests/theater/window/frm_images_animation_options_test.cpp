@@ -3,7 +3,7 @@
 // the automatic full-screen picture's quiet while, the album auto-scroll's pace, the enabled
 // durations), the close stores it, and the next window's page shows it again.
 
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "audio/bass_setup.h"
 #include "foundation/process/environment.h"
@@ -13,11 +13,11 @@
 #include "platform/vcl/timer.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/library_host.h"
-#include "theater/window/animation_page.h"
-#include "theater/window/browser_mouse.h"
-#include "theater/window/main_picture_box.h"
-#include "theater/window/main_picture_handles.h"
-#include "theater/window/main_picture_painter.h"
+#include "theater/window/input/browser_mouse.h"
+#include "theater/window/options/animation_page.h"
+#include "theater/window/picture/box.h"
+#include "theater/window/picture/handles.h"
+#include "theater/window/picture/painter.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 // recorded; the bars open after resting on them and close after leaving them, on the fake
 // clock. Pictures of the bars in each state are written to the build folder.
 
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "audio/bass_setup.h"
 #include "drawing/elem.h"
@@ -43,17 +43,17 @@
 #include "theater/views/album_browser.h"
 #include "theater/views/album_history.h"
 #include "theater/views/compilation_renderer.h"
-#include "theater/window/album_list_upkeep.h"
-#include "theater/window/background_timers.h"
-#include "theater/window/filter_bars.h"
-#include "theater/window/filters_page.h"
-#include "theater/window/mouse_input.h"
-#include "theater/window/options_panel.h"
-#include "theater/window/playback_commands.h"
-#include "theater/window/quick_help_overlay.h"
-#include "theater/window/theater_filters.h"
-#include "theater/window/theater_texts.h"
-#include "theater/window/window_popup.h"
+#include "theater/window/base/texts.h"
+#include "theater/window/filters/bars.h"
+#include "theater/window/filters/filters.h"
+#include "theater/window/filters/quick_help_overlay.h"
+#include "theater/window/input/mouse_input.h"
+#include "theater/window/input/popup.h"
+#include "theater/window/options/filters_page.h"
+#include "theater/window/options/panel.h"
+#include "theater/window/playback/commands.h"
+#include "theater/window/upkeep/album_list_upkeep.h"
+#include "theater/window/upkeep/background_timers.h"
 
 #include <QDir>
 #include <QImage>

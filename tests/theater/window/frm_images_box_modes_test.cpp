@@ -5,7 +5,7 @@
 // window's own title bar painted again as the full-screen picture view opens and closes.
 
 #include "tests/theater/window/scanned_window.h"
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "audio/audio_manager.h"
 #include "covers/manager/album_bitmaps.h"
@@ -34,9 +34,9 @@
 #include "tests/support/wav_writer.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/album_card_view.h"
-#include "theater/window/animation_page.h"
-#include "theater/window/main_picture_box.h"
-#include "theater/window/main_picture_painter.h"
+#include "theater/window/options/animation_page.h"
+#include "theater/window/picture/box.h"
+#include "theater/window/picture/painter.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

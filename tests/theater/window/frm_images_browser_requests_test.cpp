@@ -4,7 +4,7 @@
 // starting from where the last one left the browser.
 
 #include "tests/theater/window/scanned_window.h"
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "audio/bass_setup.h"
 #include "drawing/elem.h"
@@ -30,8 +30,8 @@
 #include "tests/theater/views/recording_view_host.h"
 #include "theater/dialogs/options_host.h"
 #include "theater/views/album_browser.h"
-#include "theater/window/filter_bars.h"
-#include "theater/window/options_pages.h"
+#include "theater/window/filters/bars.h"
+#include "theater/window/options/pages.h"
 
 #include <QDir>
 #include <QTimer>

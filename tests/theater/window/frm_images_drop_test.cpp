@@ -4,7 +4,7 @@
 // its playlist, a folder on an empty spot opens the library manager.
 
 #include "tests/theater/window/scanned_window.h"
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "covers/store/full_image_manager.h"
 #include "drawing/elems.h"
@@ -26,7 +26,7 @@
 #include "theater/dialogs/folder_browser.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/compilation_renderer.h"
-#include "theater/window/theater_drop.h"
+#include "theater/window/dragdrop/drop.h"
 
 #include <QDir>
 #include <QDragEnterEvent>

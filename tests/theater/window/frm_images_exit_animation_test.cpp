@@ -4,7 +4,7 @@
 // the animation's time has passed; with the option off the window closes at once.
 
 #include "tests/theater/window/scanned_window.h"
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "audio/audio_manager.h"
 #include "audio/bass_setup.h"

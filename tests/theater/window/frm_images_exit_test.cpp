@@ -4,7 +4,7 @@
 // of the theater's class in this process (shown, minimised, hidden in the tray, or none), which
 // records the close commands it is sent; the question goes through the scripted prompt.
 
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "drawing/elem.h"
 #include "drawing/elems.h"
@@ -19,9 +19,9 @@
 #include "tests/support/library_host.h"
 #include "theater/views/list_metrics.h"
 #include "theater/views/theater_view_services.h"
-#include "theater/window/mini_player_form.h"
-#include "theater/window/theater_menus.h"
-#include "theater/window/top_menu_bar.h"
+#include "theater/window/frm_images/mini_player_form.h"
+#include "theater/window/menus/menus.h"
+#include "theater/window/menus/top_menu_bar.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 // the recording folder opener and the browser the recording browser opener.
 
 #include "tests/theater/window/scanned_window.h"
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "drawing/elems.h"
 #include "foundation/process/program_globals.h"
@@ -31,8 +31,8 @@
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
 #include "theater/views/album_browser.h"
-#include "theater/window/ext_player_page.h"
-#include "theater/window/mouse_input.h"
+#include "theater/window/input/mouse_input.h"
+#include "theater/window/options/ext_player_page.h"
 
 #include <QDir>
 #include <QFile>

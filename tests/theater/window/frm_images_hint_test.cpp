@@ -3,7 +3,7 @@
 // after its time; and the registry's activation change repaints the window.
 
 #include "tests/theater/window/scanned_window.h"
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "drawing/elems.h"
 #include "platform/vcl/clock/fake_clock.h"
@@ -16,7 +16,7 @@
 #include "tests/support/event_pump.h"
 #include "tests/support/library_host.h"
 #include "tests/support/temp_env.h"
-#include "theater/window/hint_panel.h"
+#include "theater/window/input/hint_panel.h"
 
 #include <QDir>
 #include <QWidget>

@@ -4,7 +4,7 @@
 // mouse has been away for the leave delay. The two instant-preview options choose the panels.
 
 #include "tests/theater/window/scanned_window.h"
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "drawing/elems.h"
 #include "drawing/mouse_focus.h"
@@ -19,7 +19,7 @@
 #include "tests/support/temp_env.h"
 #include "theater/views/album_history.h"
 #include "theater/views/compilation_renderer.h"
-#include "theater/window/playback_commands.h"
+#include "theater/window/playback/commands.h"
 
 #include <QDir>
 #include <QWidget>

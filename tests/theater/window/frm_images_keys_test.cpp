@@ -2,7 +2,7 @@
 // program folder at the first show, the global bindings reach the hotkey manager (which on a
 // display without X11 registers none of them, silently), and a shortcut acts on the real engine.
 
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "audio/audio_manager.h"
 #include "audio/bass_setup.h"
@@ -22,11 +22,11 @@
 #include "tests/support/files.h"
 #include "tests/support/hook_bus.h"
 #include "tests/support/library_host.h"
-#include "theater/window/hotkeys_page.h"
-#include "theater/window/main_picture_painter.h"
-#include "theater/window/media_keys.h"
-#include "theater/window/options_panel.h"
-#include "theater/window/window_keys.h"
+#include "theater/window/keys/keys.h"
+#include "theater/window/keys/media_keys.h"
+#include "theater/window/options/hotkeys_page.h"
+#include "theater/window/options/panel.h"
+#include "theater/window/picture/painter.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 // user opens it, one radio item per installed language with the current one checked, and a
 // click on a language switching the window's menu texts while it runs.
 
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "foundation/process/help_texts.h"
 #include "foundation/process/languages.h"
@@ -16,8 +16,8 @@
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/library_host.h"
-#include "theater/window/mouse_input.h"
-#include "theater/window/theater_menus.h"
+#include "theater/window/input/mouse_input.h"
+#include "theater/window/menus/menus.h"
 
 #include <QFile>
 #include <QFileInfo>

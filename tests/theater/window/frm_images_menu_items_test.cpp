@@ -6,7 +6,7 @@
 // and what the first-run wizard hands the window: its colour scheme and its last.fm account.
 
 #include "tests/theater/window/scanned_window.h"
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "drawing/elems.h"
 #include "foundation/files/wide_paths.h"
@@ -37,16 +37,16 @@
 #include "theater/dialogs/theater_dialog_services.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/theater_view_services.h"
-#include "theater/window/color_manager.h"
-#include "theater/window/color_scheme_file.h"
-#include "theater/window/color_scheme_page.h"
-#include "theater/window/display_modes.h"
-#include "theater/window/mouse_input.h"
-#include "theater/window/options_panel.h"
-#include "theater/window/scrobbler_page.h"
-#include "theater/window/theater_colors.h"
-#include "theater/window/theater_menus.h"
-#include "theater/window/theater_settings.h"
+#include "theater/window/base/colors.h"
+#include "theater/window/base/settings.h"
+#include "theater/window/input/mouse_input.h"
+#include "theater/window/menus/display_modes.h"
+#include "theater/window/menus/menus.h"
+#include "theater/window/options/color_manager.h"
+#include "theater/window/options/color_scheme_file.h"
+#include "theater/window/options/color_scheme_page.h"
+#include "theater/window/options/panel.h"
+#include "theater/window/options/scrobbler_page.h"
 
 #include <QDir>
 #include <QFile>

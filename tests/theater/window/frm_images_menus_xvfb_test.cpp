@@ -5,7 +5,7 @@
 // the library's artists; a right click below the playlist panel's tabs opens the playlist menu,
 // whose "New Playlist" makes a playlist the panel shows.
 
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "drawing/elems.h"
 #include "foundation/process/environment.h"

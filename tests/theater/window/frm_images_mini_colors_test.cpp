@@ -4,7 +4,7 @@
 // Cancel takes back the colour the strip had. Every check compares a pixel of the strip's
 // off-screen picture with the colour the settings or the scheme say it is painted in.
 
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "foundation/process/environment.h"
 #include "foundation/process/program_globals.h"
@@ -15,12 +15,12 @@
 #include "tests/support/event_pump.h"
 #include "tests/support/library_host.h"
 #include "theater/views/list_metrics.h"
-#include "theater/window/display_modes.h"
-#include "theater/window/mini_player_form.h"
-#include "theater/window/theater_colors.h"
-#include "theater/window/theater_menus.h"
-#include "theater/window/top_menu_bar.h"
-#include "theater/window/top_menu_commands.h"
+#include "theater/window/base/colors.h"
+#include "theater/window/frm_images/mini_player_form.h"
+#include "theater/window/menus/display_modes.h"
+#include "theater/window/menus/menus.h"
+#include "theater/window/menus/top_menu_bar.h"
+#include "theater/window/menus/top_menu_commands.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 // must draw the playing song's title in its play bar; what it drew is logged by the canvas
 // recorder and compared with the song the theater's engine plays.
 
-#include "theater/window/frm_images.h"
-#include "theater/window/mini_player_form.h"
+#include "theater/window/frm_images/frm_images.h"
+#include "theater/window/frm_images/mini_player_form.h"
 
 #include "audio/audio_manager.h"
 #include "drawing/elems.h"

@@ -3,7 +3,7 @@
 // reach the screen one by one over 500 ms, and the box ends showing the new mode's frame.
 
 #include "tests/theater/window/scanned_window.h"
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "audio/audio_manager.h"
 #include "audio/bass_setup.h"
@@ -13,8 +13,8 @@
 #include "platform/vcl/surface.h"
 #include "tests/support/temp_env.h"
 #include "theater/views/theater_view_services.h"
-#include "theater/window/main_picture_box.h"
-#include "theater/window/main_picture_painter.h"
+#include "theater/window/picture/box.h"
+#include "theater/window/picture/painter.h"
 
 #include <QDir>
 

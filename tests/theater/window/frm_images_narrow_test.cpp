@@ -4,7 +4,7 @@
 // the empty browser's note wraps into centred lines that lie inside the window. What is drawn
 // is read from the canvas recorder.
 
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "drawing/elem.h"
 #include "drawing/text_output.h"
@@ -22,9 +22,9 @@
 #include "tests/theater/views/recording_view_host.h"
 #include "tests/theater/window/scanned_window.h"
 #include "theater/views/album_browser.h"
-#include "theater/window/filter_bars.h"
-#include "theater/window/theater_filters.h"
-#include "theater/window/theater_texts.h"
+#include "theater/window/base/texts.h"
+#include "theater/window/filters/bars.h"
+#include "theater/window/filters/filters.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "audio/audio_manager.h"
 #include "audio/bass_setup.h"
@@ -13,9 +13,9 @@
 #include "tests/support/event_pump.h"
 #include "tests/support/library_host.h"
 #include "theater/dialogs/options_host.h"
-#include "theater/window/options_menu.h"
-#include "theater/window/options_pages.h"
-#include "theater/window/options_panel.h"
+#include "theater/window/options/menu.h"
+#include "theater/window/options/pages.h"
+#include "theater/window/options/panel.h"
 
 #include <gtest/gtest.h>
 

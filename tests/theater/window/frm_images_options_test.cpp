@@ -3,12 +3,12 @@
 // again on another page, closing them and leaving the panel; the "Lyrics" page on its sheet
 // reaching the overlay; and the window's Help command.
 
-#include "theater/window/album_art_page.h"
-#include "theater/window/frm_images.h"
-#include "theater/window/lyrics_page.h"
-#include "theater/window/main_picture_painter.h"
-#include "theater/window/options_panel.h"
-#include "theater/window/sleep_timer.h"
+#include "theater/window/frm_images/frm_images.h"
+#include "theater/window/options/album_art_page.h"
+#include "theater/window/options/lyrics_page.h"
+#include "theater/window/options/panel.h"
+#include "theater/window/picture/painter.h"
+#include "theater/window/playback/sleep_timer.h"
 
 #include "foundation/process/environment.h"
 #include "foundation/process/program_globals.h"
@@ -21,8 +21,8 @@
 #include "tests/support/event_pump.h"
 #include "tests/support/library_host.h"
 #include "theater/dialogs/options_host.h"
-#include "theater/window/top_menu_commands.h"
-#include "theater/window/window_sizing.h"
+#include "theater/window/input/sizing.h"
+#include "theater/window/menus/top_menu_commands.h"
 
 #include <QApplication>
 #include <QUrl>

@@ -12,10 +12,10 @@
 // "Audio" page a sleep timer of one minute set to "Pause" is started with the pointer, and at
 // its minute on the replaceable clock the playing song pauses and the window shows it.
 
-#include "theater/window/equalizer_page.h"
-#include "theater/window/frm_images.h"
-#include "theater/window/options_pages.h"
-#include "theater/window/options_panel.h"
+#include "theater/window/frm_images/frm_images.h"
+#include "theater/window/options/equalizer_page.h"
+#include "theater/window/options/pages.h"
+#include "theater/window/options/panel.h"
 
 #include "audio/audio_manager.h"
 #include "foundation/files/wide_paths.h"
@@ -42,12 +42,12 @@
 #include "tests/support/xdotool_moves.h"
 #include "tests/support/xvfb.h"
 #include "theater/dialogs/options_host.h"
-#include "theater/window/color_manager.h"
-#include "theater/window/color_scheme_file.h"
-#include "theater/window/color_scheme_page.h"
-#include "theater/window/sleep_timer.h"
-#include "theater/window/sleep_timer_page.h"
-#include "theater/window/theater_colors.h"
+#include "theater/window/base/colors.h"
+#include "theater/window/options/color_manager.h"
+#include "theater/window/options/color_scheme_file.h"
+#include "theater/window/options/color_scheme_page.h"
+#include "theater/window/options/sleep_timer_page.h"
+#include "theater/window/playback/sleep_timer.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -3,7 +3,7 @@
 // sleep timer and the colour fade on the fake clock, the equalizer sent to the engine at the
 // first show, and what the closing sequence stops and writes.
 
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "audio/audio_manager.h"
 #include "audio/bass_setup.h"
@@ -46,20 +46,20 @@
 #include "theater/views/nav_history.h"
 #include "theater/views/nav_history_texts.h"
 #include "theater/views/view_texts.h"
-#include "theater/window/album_browser_page.h"
-#include "theater/window/autosave_page.h"
-#include "theater/window/color_manager.h"
-#include "theater/window/color_scheme_file.h"
-#include "theater/window/http_cache_cleaner.h"
-#include "theater/window/image_cache_flush.h"
-#include "theater/window/language_switch.h"
-#include "theater/window/mouse_pos_check.h"
-#include "theater/window/options_pages.h"
-#include "theater/window/playback_commands.h"
-#include "theater/window/power_events.h"
-#include "theater/window/scrobble_worker.h"
-#include "theater/window/sleep_timer.h"
-#include "theater/window/window_scheme.h"
+#include "theater/window/base/scheme.h"
+#include "theater/window/exports/scrobble_worker.h"
+#include "theater/window/input/mouse_pos_check.h"
+#include "theater/window/menus/language_switch.h"
+#include "theater/window/options/album_browser_page.h"
+#include "theater/window/options/autosave_page.h"
+#include "theater/window/options/color_manager.h"
+#include "theater/window/options/color_scheme_file.h"
+#include "theater/window/options/pages.h"
+#include "theater/window/playback/commands.h"
+#include "theater/window/playback/sleep_timer.h"
+#include "theater/window/upkeep/http_cache_cleaner.h"
+#include "theater/window/upkeep/image_cache_flush.h"
+#include "theater/window/upkeep/power_events.h"
 
 #include <QDir>
 #include <QFile>

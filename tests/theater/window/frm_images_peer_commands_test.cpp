@@ -5,7 +5,7 @@
 // hands its clients a fresh snapshot. The peers are windows of this process that record what
 // they are sent, as the mini player's and the tray's windows would.
 
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "audio/audio_manager.h"
 #include "foundation/process/command_record.h"
@@ -33,8 +33,8 @@
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
 #include "theater/views/theater_view_services.h"
-#include "theater/window/now_playing.h"
-#include "theater/window/theater_commands.h"
+#include "theater/window/base/commands.h"
+#include "theater/window/playback/now_playing.h"
 
 #include <QDir>
 #include <QFile>

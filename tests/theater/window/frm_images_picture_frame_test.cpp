@@ -5,7 +5,7 @@
 // time on the fake clock, and whose overview explains the box.
 
 #include "tests/theater/window/scanned_window.h"
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "audio/audio_manager.h"
 #include "covers/manager/main_picture.h"
@@ -28,11 +28,11 @@
 #include "tests/support/library_host.h"
 #include "tests/support/temp_env.h"
 #include "theater/views/album_browser.h"
-#include "theater/window/help_intro.h"
-#include "theater/window/main_picture_caption.h"
-#include "theater/window/main_picture_frame.h"
-#include "theater/window/quick_help_overlay.h"
-#include "theater/window/view_panels.h"
+#include "theater/window/filters/quick_help_overlay.h"
+#include "theater/window/menus/view_panels.h"
+#include "theater/window/picture/caption.h"
+#include "theater/window/picture/frame.h"
+#include "theater/window/picture/help_intro.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 // "Select All" and "Clear Selection" on the song list; every item its rules name is built.
 
 #include "tests/theater/window/scanned_window.h"
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "audio/song_in_play.h"
 #include "drawing/elems.h"
@@ -37,9 +37,9 @@
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/song_list_renderer.h"
 #include "theater/views/theater_view_services.h"
-#include "theater/window/album_popup.h"
-#include "theater/window/mouse_input.h"
-#include "theater/window/playback_commands.h"
+#include "theater/window/input/album_popup.h"
+#include "theater/window/input/mouse_input.h"
+#include "theater/window/playback/commands.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 // or album, the window is closed the way a user closes it, and the file and a new window over
 // the same folders both have it again.
 
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "audio/audio_manager.h"
 #include "drawing/elems.h"
@@ -44,9 +44,9 @@
 #include "theater/views/list_metrics.h"
 #include "theater/views/song_list_renderer.h"
 #include "theater/views/view_elems.h"
-#include "theater/window/hotkey_scheme.h"
-#include "theater/window/mini_player_form.h"
-#include "theater/window/mouse_input.h"
+#include "theater/window/frm_images/mini_player_form.h"
+#include "theater/window/input/mouse_input.h"
+#include "theater/window/keys/hotkey_scheme.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 // frame on the fake clock, and the album browser's resize handle dragged with the mouse.
 
 #include "tests/theater/window/scanned_window.h"
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "audio/audio_manager.h"
 #include "drawing/elems.h"
@@ -28,11 +28,11 @@
 #include "theater/views/album_browser.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/list_metrics.h"
-#include "theater/window/box_slide.h"
-#include "theater/window/playback_commands.h"
-#include "theater/window/redraw_kinds.h"
-#include "theater/window/redraw_regions.h"
-#include "theater/window/view_panels.h"
+#include "theater/window/base/redraw_kinds.h"
+#include "theater/window/base/redraw_regions.h"
+#include "theater/window/menus/view_panels.h"
+#include "theater/window/picture/box_slide.h"
+#include "theater/window/playback/commands.h"
 
 #include <QDir>
 #include <QImage>

@@ -4,7 +4,7 @@
 // acts on the panel that opened the menu.
 
 #include "tests/theater/window/scanned_window.h"
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "drawing/elems.h"
 #include "foundation/process/program_globals.h"
@@ -34,8 +34,8 @@
 #include "theater/views/comp_render_info_set.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/song_list_renderer.h"
-#include "theater/window/mouse_input.h"
-#include "theater/window/playback_commands.h"
+#include "theater/window/input/mouse_input.h"
+#include "theater/window/playback/commands.h"
 
 #include <QDir>
 #include <QFile>

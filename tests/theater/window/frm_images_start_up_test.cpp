@@ -7,8 +7,8 @@
 // damaged album cache: the library read again from its folders, never replaced by an empty one;
 // damaged browsing files set aside.
 
-#include "theater/window/frm_images.h"
-#include "theater/window/mini_player_form.h"
+#include "theater/window/frm_images/frm_images.h"
+#include "theater/window/frm_images/mini_player_form.h"
 
 #include "audio/audio_manager.h"
 #include "foundation/process/process_priority.h"
@@ -30,8 +30,8 @@
 #include "tests/support/wav_writer.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/nav_history.h"
-#include "theater/window/theater_filters.h"
-#include "theater/window/window_navigation.h"
+#include "theater/window/filters/filters.h"
+#include "theater/window/filters/navigation.h"
 
 #include <QDate>
 #include <QDir>

@@ -3,7 +3,7 @@
 // text, a word of an album's title finds that album (not its songs), typing on while a search
 // runs refines it, and the keys the menus show (Alt+F4, F11, F12) do what the menus say.
 
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/environment.h"
@@ -22,11 +22,11 @@
 #include "tests/support/wav_writer.h"
 #include "tests/theater/window/scanned_window.h"
 #include "theater/views/album_browser.h"
-#include "theater/window/filter_bars.h"
-#include "theater/window/hotkey_scheme.h"
-#include "theater/window/theater_filters.h"
-#include "theater/window/theater_menus.h"
-#include "theater/window/window_sizing.h"
+#include "theater/window/filters/bars.h"
+#include "theater/window/filters/filters.h"
+#include "theater/window/input/sizing.h"
+#include "theater/window/keys/hotkey_scheme.h"
+#include "theater/window/menus/menus.h"
 
 #include "drawing/elem.h"
 #include "drawing/elems.h"

@@ -2,7 +2,7 @@
 // window and its real views over one album of WAV files: each row is a click or a wheel turn of
 // the user on a real element, and what the window then did with the view's request.
 
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "audio/audio_manager.h"
 #include "audio/song_in_play.h"
@@ -36,14 +36,14 @@
 #include "theater/views/player_controls.h"
 #include "theater/views/song_list_renderer.h"
 #include "theater/views/view_elems.h"
-#include "theater/window/equalizer_page.h"
-#include "theater/window/lyrics_page.h"
-#include "theater/window/lyrics_search.h"
-#include "theater/window/mouse_input.h"
-#include "theater/window/options_pages.h"
-#include "theater/window/pause_fade_out.h"
-#include "theater/window/playback_commands.h"
-#include "theater/window/sleep_timer.h"
+#include "theater/window/input/mouse_input.h"
+#include "theater/window/options/equalizer_page.h"
+#include "theater/window/options/lyrics_page.h"
+#include "theater/window/options/pages.h"
+#include "theater/window/picture/lyrics_search.h"
+#include "theater/window/playback/commands.h"
+#include "theater/window/playback/pause_fade_out.h"
+#include "theater/window/playback/sleep_timer.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "theater/window/full_screen_picture.h"
+#include "theater/window/picture/full_screen_picture.h"
 
 #include <gtest/gtest.h>
 

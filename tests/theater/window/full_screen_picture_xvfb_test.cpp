@@ -3,7 +3,7 @@
 // plays an album with two pictures, opens the view and clicks its right arrow with xdotool; a
 // screenshot of the server then shows the second picture where the view shows its picture.
 
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "audio/audio_manager.h"
 #include "covers/manager/main_picture.h"
@@ -27,8 +27,8 @@
 #include "tests/support/xvfb.h"
 #include "tests/theater/window/wizard_asked.h"
 #include "theater/views/album_browser.h"
-#include "theater/window/main_picture_painter.h"
-#include "theater/window/screen_layout.h"
+#include "theater/window/base/screen_layout.h"
+#include "theater/window/picture/painter.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "theater/window/hint_panel.h"
+#include "theater/window/input/hint_panel.h"
 
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/forms.h"

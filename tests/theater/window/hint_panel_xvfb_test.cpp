@@ -2,7 +2,7 @@
 // server) with the real window, moves the server's pointer over the play button with xdotool,
 // and the panel shows the play button's hint in the window once the pointer has rested.
 
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include "drawing/elems.h"
 #include "foundation/process/environment.h"

@@ -1,4 +1,4 @@
-#include "theater/window/hotkey_dispatcher.h"
+#include "theater/window/keys/hotkey_dispatcher.h"
 
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/hot_key_manager.h"

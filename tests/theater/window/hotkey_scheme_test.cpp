@@ -1,4 +1,4 @@
-#include "theater/window/hotkey_scheme.h"
+#include "theater/window/keys/hotkey_scheme.h"
 
 #include "platform/vcl/hot_key_manager.h"
 #include "platform/vcl/virtual_keys.h"

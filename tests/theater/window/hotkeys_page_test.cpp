@@ -2,7 +2,7 @@
 // only read, and the user's own): the scheme list, the grid a scheme loads, the editing of the
 // Custom scheme under a translated caption, and the Custom scheme's buttons.
 
-#include "theater/window/hotkeys_page.h"
+#include "theater/window/options/hotkeys_page.h"
 
 #include "foundation/system/settings_store.h"
 #include "platform/vcl/canvas_recorder.h"
@@ -11,7 +11,7 @@
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/string_grid.h"
 #include "tests/support/files.h"
-#include "theater/window/theater_texts.h"
+#include "theater/window/base/texts.h"
 
 #include <QTemporaryDir>
 

@@ -1,4 +1,4 @@
-#include "theater/window/image_cache_flush.h"
+#include "theater/window/upkeep/image_cache_flush.h"
 
 #include "platform/vcl/clock/fake_clock.h"
 

@@ -1,4 +1,4 @@
-#include "theater/window/image_cache_options.h"
+#include "theater/window/upkeep/image_cache_options.h"
 
 #include "foundation/system/settings_store.h"
 

@@ -1,4 +1,4 @@
-#include "theater/window/image_cache_page.h"
+#include "theater/window/options/image_cache_page.h"
 
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/std_controls.h"

@@ -5,8 +5,8 @@
 #include "platform/vcl/timer.h"
 #include "tests/online/online_fixture.h"
 #include "tests/support/log_capture.h"
-#include "theater/window/proxy_page.h"
-#include "theater/window/scrobbler_page.h"
+#include "theater/window/options/proxy_page.h"
+#include "theater/window/options/scrobbler_page.h"
 
 #include <QCryptographicHash>
 #include <QLineEdit>

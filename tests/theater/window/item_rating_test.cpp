@@ -1,7 +1,7 @@
-#include "theater/window/item_rating.h"
+#include "theater/window/menus/item_rating.h"
 
 #include "tests/library/model/model_fixtures.h"
-#include "theater/window/mouse_input.h"
+#include "theater/window/input/mouse_input.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "theater/window/key_input.h"
+#include "theater/window/keys/key_input.h"
 
 #include "library/model/album.h"
 #include "library/model/album_list.h"

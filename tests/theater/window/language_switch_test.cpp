@@ -1,11 +1,11 @@
-#include "theater/window/language_switch.h"
+#include "theater/window/menus/language_switch.h"
 
 #include "foundation/gui/window_helpers.h"
 #include "foundation/process/languages.h"
 #include "platform/vcl/menus.h"
 #include "tests/support/files.h"
 #include "theater/views/view_texts.h"
-#include "theater/window/theater_texts.h"
+#include "theater/window/base/texts.h"
 
 #include <gtest/gtest.h>
 

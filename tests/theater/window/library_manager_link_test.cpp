@@ -1,4 +1,4 @@
-#include "theater/window/library_manager_link.h"
+#include "theater/window/upkeep/library_manager_link.h"
 
 #include "tests/support/log_capture.h"
 

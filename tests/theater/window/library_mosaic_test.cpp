@@ -1,7 +1,7 @@
 // The library's "folder.png" at close: nine thumbnails picked from the library's albums, or
 // nothing at all.
 
-#include "theater/window/library_mosaic.h"
+#include "theater/window/exports/library_mosaic.h"
 
 #include "covers/pictures/cover_mosaic.h"
 #include "foundation/process/environment.h"

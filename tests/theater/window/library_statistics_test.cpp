@@ -1,9 +1,9 @@
-#include "theater/window/library_statistics.h"
+#include "theater/window/options/library_statistics.h"
 
 #include "platform/vcl/forms.h"
 #include "platform/vcl/std_controls.h"
 #include "tags/facade/mp3_tag.h"
-#include "theater/window/stats_page.h"
+#include "theater/window/options/stats_page.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "drawing/elem.h"
 #include "online/services/web_browser.h"
-#include "theater/window/lyrics_overlay.h"
+#include "theater/window/picture/lyrics_overlay.h"
 
 #include <gtest/gtest.h>
 

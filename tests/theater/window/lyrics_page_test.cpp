@@ -2,7 +2,7 @@
 // into the settings record and asks of the window, nothing before the window has started, the
 // search boxes that need a source, and the font kept to sizes 7 to 14.
 
-#include "theater/window/lyrics_page.h"
+#include "theater/window/options/lyrics_page.h"
 
 #include "platform/vcl/forms.h"
 #include "platform/vcl/prompt.h"

@@ -1,7 +1,7 @@
 // Which songs the lyrics commands queue and the state each takes, over an album whose songs
 // stand in every lyrics state, with the store answering by title.
 
-#include "theater/window/lyrics_queue.h"
+#include "theater/window/picture/lyrics_queue.h"
 
 #include "library/model/online_services.h"
 #include "library/model/song_list.h"

@@ -5,7 +5,7 @@
 #include "tags/facade/mp3_tag.h"
 #include "tags/toolkit/track_file_info.h"
 #include "tests/online/online_fixture.h"
-#include "theater/window/lyrics_search.h"
+#include "theater/window/picture/lyrics_search.h"
 
 #include <QBuffer>
 #include <QDirIterator>

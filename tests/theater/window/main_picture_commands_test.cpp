@@ -1,5 +1,5 @@
 #include "covers/manager/album_bitmaps_link.h"
-#include "theater/window/main_picture_commands.h"
+#include "theater/window/picture/commands.h"
 
 #include "tests/support/files.h"
 

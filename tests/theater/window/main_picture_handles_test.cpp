@@ -1,6 +1,6 @@
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/timer.h"
-#include "theater/window/main_picture_handles.h"
+#include "theater/window/picture/handles.h"
 
 #include <gtest/gtest.h>
 

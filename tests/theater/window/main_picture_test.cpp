@@ -8,9 +8,9 @@
 #include "tests/support/event_pump.h"
 #include "tests/support/log_capture.h"
 #include "theater/views/main_form_draw_infos.h"
-#include "theater/window/main_picture_box.h"
-#include "theater/window/main_picture_caption.h"
-#include "theater/window/main_picture_timing.h"
+#include "theater/window/picture/box.h"
+#include "theater/window/picture/caption.h"
+#include "theater/window/picture/timing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "theater/window/media_keys.h"
+#include "theater/window/keys/media_keys.h"
 
 #include "foundation/process/hook_seek.h"
 #include "platform/vcl/clock/fake_clock.h"

@@ -1,4 +1,4 @@
-#include "theater/window/mini_player_snapshot.h"
+#include "theater/window/playback/mini_player_snapshot.h"
 
 #include "foundation/process/command_record.h"
 #include "platform/vcl/clock/fake_clock.h"

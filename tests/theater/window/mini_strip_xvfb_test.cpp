@@ -13,9 +13,9 @@
 #include "tests/support/library_host.h"
 #include "tests/support/xvfb.h"
 #include "theater/views/list_metrics.h"
-#include "theater/window/mini_player_form.h"
-#include "theater/window/theater_menus.h"
-#include "theater/window/top_menu_bar.h"
+#include "theater/window/frm_images/mini_player_form.h"
+#include "theater/window/menus/menus.h"
+#include "theater/window/menus/top_menu_bar.h"
 
 #include <QGuiApplication>
 #include <QMenu>

@@ -2,8 +2,8 @@
 // the switches kept in the settings record and handed on to the media keys, the boxes that are
 // only shown, the enabling, the remote registration, and the layout.
 
-#include "theater/window/mm_keys_page.h"
-#include "theater/window/remote_page.h"
+#include "theater/window/options/mm_keys_page.h"
+#include "theater/window/options/remote_page.h"
 
 #include "platform/registry/registry.h"
 #include "platform/vcl/std_controls.h"

@@ -1,12 +1,12 @@
-#include "theater/window/mouse_input.h"
+#include "theater/window/input/mouse_input.h"
 
 #include "drawing/elems.h"
 #include "library/model/album.h"
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/prompt.h"
-#include "theater/window/hover_highlight.h"
-#include "theater/window/window_popup.h"
+#include "theater/window/input/hover_highlight.h"
+#include "theater/window/input/popup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "theater/window/mouse_pos_check.h"
+#include "theater/window/input/mouse_pos_check.h"
 
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/timer.h"

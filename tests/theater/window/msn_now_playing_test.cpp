@@ -1,6 +1,6 @@
 // The messenger's now-playing text, and its delivery to a messenger window that zv-winpeer
 // plays in another process.
-#include "theater/window/msn_now_playing.h"
+#include "theater/window/exports/msn_now_playing.h"
 
 #include "tests/platform/win/winpeer_process.h"
 

@@ -1,4 +1,4 @@
-#include "theater/window/now_playing.h"
+#include "theater/window/playback/now_playing.h"
 
 #include "foundation/process/environment.h"
 #include "platform/win/registered_messages.h"

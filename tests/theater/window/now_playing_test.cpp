@@ -1,4 +1,4 @@
-#include "theater/window/now_playing.h"
+#include "theater/window/playback/now_playing.h"
 
 #include "platform/win/window.h"
 

@@ -2,14 +2,14 @@
 // pages: each control shows whole, inside its parent and apart from the others. A picture of
 // each page is written to the build folder ("options-pages/<page>.png") for a person to look at.
 
-#include "theater/window/album_browser_page.h"
-#include "theater/window/audio_page.h"
-#include "theater/window/autosave_page.h"
-#include "theater/window/charts_page.h"
-#include "theater/window/equalizer_page.h"
-#include "theater/window/gui_page.h"
-#include "theater/window/sleep_timer_page.h"
-#include "theater/window/stats_page.h"
+#include "theater/window/options/album_browser_page.h"
+#include "theater/window/options/audio_page.h"
+#include "theater/window/options/autosave_page.h"
+#include "theater/window/options/charts_page.h"
+#include "theater/window/options/equalizer_page.h"
+#include "theater/window/options/gui_page.h"
+#include "theater/window/options/sleep_timer_page.h"
+#include "theater/window/options/stats_page.h"
 
 #include "library/model/album_list.h"
 #include "platform/vcl/clock/fake_clock.h"

@@ -1,7 +1,7 @@
 // The play bar's popup: the check marks follow the state of the moment when it opens, each
 // switch drives its own part only after the start-up, and the bar's menu button opens it.
 
-#include "theater/window/play_bar_popup.h"
+#include "theater/window/menus/play_bar_popup.h"
 
 #include "platform/vcl/menus.h"
 #include "tests/support/view_host.h"

@@ -1,4 +1,4 @@
-#include "theater/window/play_state.h"
+#include "theater/window/playback/play_state.h"
 
 #include "audio/audio_manager.h"
 #include "audio/song_in_play.h"

@@ -1,4 +1,4 @@
-#include "theater/window/playback_commands.h"
+#include "theater/window/playback/commands.h"
 
 #include "library/model/song.h"
 

@@ -1,4 +1,4 @@
-#include "theater/window/playlist_commands.h"
+#include "theater/window/menus/playlist_commands.h"
 
 #include "foundation/process/environment.h"
 #include "library/filters/rating_filter.h"
@@ -16,8 +16,8 @@
 #include "theater/views/album_history.h"
 #include "theater/views/comp_render_info_set.h"
 #include "theater/views/song_list_renderer.h"
-#include "theater/window/album_popup.h"
-#include "theater/window/mouse_input.h"
+#include "theater/window/input/album_popup.h"
+#include "theater/window/input/mouse_input.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "theater/window/power_events.h"
+#include "theater/window/upkeep/power_events.h"
 
 #include "foundation/system/sleep_watch.h"
 #include "platform/vcl/clock/fake_clock.h"

@@ -1,4 +1,4 @@
-#include "theater/window/preview_bands.h"
+#include "theater/window/filters/preview_bands.h"
 
 #include "library/model/album.h"
 #include "library/model/album_orders.h"

@@ -1,7 +1,7 @@
 #include "online/services/web_browser.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/files.h"
-#include "theater/window/query_sites.h"
+#include "theater/window/menus/query_sites.h"
 
 #include <QDir>
 #include <QFile>

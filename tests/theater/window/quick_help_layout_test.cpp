@@ -1,4 +1,4 @@
-#include "theater/window/quick_help_layout.h"
+#include "theater/window/filters/quick_help_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "theater/window/quick_help_overlay.h"
+#include "theater/window/filters/quick_help_overlay.h"
 
 #include "drawing/elems.h"
 #include "tests/support/files.h"

@@ -1,4 +1,4 @@
-#include "theater/window/redraw_regions.h"
+#include "theater/window/base/redraw_regions.h"
 
 #include "tests/theater/window/full_hd_layout.h"
 

@@ -1,6 +1,6 @@
 // The remote-control registration on the registry store of this test's fresh folders.
 
-#include "theater/window/remote_registration.h"
+#include "theater/window/keys/remote_registration.h"
 
 #include "platform/registry/registry.h"
 

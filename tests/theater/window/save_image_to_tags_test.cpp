@@ -3,7 +3,7 @@
 // on the engine over the stepped device, a playing song released for the write and reopened
 // where it was, unless the user put another song on its deck meanwhile.
 
-#include "theater/window/save_image_to_tags.h"
+#include "theater/window/picture/save_image_to_tags.h"
 
 #include "audio/audio_device.h"
 #include "platform/win/messages.h"

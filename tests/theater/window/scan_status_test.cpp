@@ -1,4 +1,4 @@
-#include "theater/window/scan_status.h"
+#include "theater/window/upkeep/scan_status.h"
 
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/timer.h"

@@ -1,4 +1,4 @@
-#include "theater/window/screen_layout.h"
+#include "theater/window/base/screen_layout.h"
 
 #include "tests/theater/window/full_hd_layout.h"
 

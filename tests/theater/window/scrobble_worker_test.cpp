@@ -1,6 +1,6 @@
 // The scrobble worker with the real scrobbler client against the loopback fake server, its
 // pauses on the fake clock: the test moves the clock through each pause the worker takes.
-#include "theater/window/scrobble_worker.h"
+#include "theater/window/exports/scrobble_worker.h"
 
 #include "online/services/scrobbler.h"
 #include "platform/vcl/clock/fake_clock.h"

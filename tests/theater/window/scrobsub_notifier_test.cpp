@@ -1,4 +1,4 @@
-#include "theater/window/scrobsub_notifier.h"
+#include "theater/window/exports/scrobsub_notifier.h"
 
 #include "tests/support/log_capture.h"
 

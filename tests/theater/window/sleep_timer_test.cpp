@@ -1,4 +1,4 @@
-#include "theater/window/sleep_timer.h"
+#include "theater/window/playback/sleep_timer.h"
 
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/timer.h"

@@ -2,7 +2,7 @@
 // and what the drag part said of itself while it ran: the files, the picture of the albums'
 // covers, the text, and nothing without the drag detection.
 
-#include "theater/window/theater_drag.h"
+#include "theater/window/dragdrop/drag.h"
 
 #include "foundation/process/environment.h"
 #include "library/model/album_list.h"

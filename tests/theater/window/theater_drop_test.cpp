@@ -5,7 +5,7 @@
 #include "online/http/url_helpers.h"
 #include "platform/vcl/enum_formats.h"
 #include "tests/support/files.h"
-#include "theater/window/theater_drop.h"
+#include "theater/window/dragdrop/drop.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "theater/window/filter_bars.h"
-#include "theater/window/filters_page.h"
-#include "theater/window/folder_levels.h"
-#include "theater/window/theater_filters.h"
-#include "theater/window/top_menu_commands.h"
+#include "theater/window/filters/bars.h"
+#include "theater/window/filters/filters.h"
+#include "theater/window/filters/folder_levels.h"
+#include "theater/window/menus/top_menu_commands.h"
+#include "theater/window/options/filters_page.h"
 
 #include "drawing/elem.h"
 #include "foundation/files/file_operations.h"

@@ -6,8 +6,8 @@
 #include "platform/vcl/hot_key_manager.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/files.h"
-#include "theater/window/scan_status.h"
-#include "theater/window/top_menu_commands.h"
+#include "theater/window/menus/top_menu_commands.h"
+#include "theater/window/upkeep/scan_status.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "theater/window/theater_menus.h"
+#include "theater/window/menus/menus.h"
 
 #include "platform/vcl/menus.h"
-#include "theater/window/exit_menu.h"
-#include "theater/window/top_menu_bar.h"
-#include "theater/window/view_panels.h"
+#include "theater/window/menus/exit_menu.h"
+#include "theater/window/menus/top_menu_bar.h"
+#include "theater/window/menus/view_panels.h"
 
 #include <gtest/gtest.h>
 

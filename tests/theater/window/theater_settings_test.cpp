@@ -1,7 +1,7 @@
-#include "theater/window/theater_settings.h"
+#include "theater/window/base/settings.h"
 
 #include "foundation/system/settings_store.h"
-#include "theater/window/theater_settings_table.h"
+#include "theater/window/base/settings_table.h"
 
 #include <gtest/gtest.h>
 

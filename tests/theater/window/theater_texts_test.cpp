@@ -1,4 +1,4 @@
-#include "theater/window/theater_texts.h"
+#include "theater/window/base/texts.h"
 
 #include "foundation/process/languages.h"
 #include "library/filters/date_filters.h"

@@ -1,6 +1,6 @@
-#include "theater/window/top_menu_commands.h"
+#include "theater/window/menus/top_menu_commands.h"
 
-#include "theater/window/theater_commands.h"
+#include "theater/window/base/commands.h"
 
 #include <gtest/gtest.h>
 

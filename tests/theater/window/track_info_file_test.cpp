@@ -1,4 +1,4 @@
-#include "theater/window/track_info_file.h"
+#include "theater/window/exports/track_info_file.h"
 
 #include "tests/support/temp_env.h"
 

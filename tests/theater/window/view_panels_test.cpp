@@ -1,4 +1,4 @@
-#include "theater/window/view_panels.h"
+#include "theater/window/menus/view_panels.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // into the query sites, the menus listing the ticked sites with their indexes and query types,
 // the picture menu's Google site first behind the menu's own items.
 
-#include "theater/window/site_menus.h"
-#include "theater/window/web_sites_page.h"
+#include "theater/window/menus/site_menus.h"
+#include "theater/window/options/web_sites_page.h"
 
 #include "foundation/gui/window_helpers.h"
 #include "platform/vcl/check_list_box.h"
@@ -11,7 +11,7 @@
 #include "platform/vcl/menus.h"
 #include "platform/vcl/std_controls.h"
 #include "tests/support/widget_input.h"
-#include "theater/window/query_sites.h"
+#include "theater/window/menus/query_sites.h"
 
 #include <QListWidget>
 

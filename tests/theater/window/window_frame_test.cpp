@@ -1,6 +1,6 @@
-#include "theater/window/window_frame.h"
+#include "theater/window/menus/frame.h"
 
-#include "theater/window/theater_commands.h"
+#include "theater/window/base/commands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "theater/window/window_keys.h"
+#include "theater/window/keys/keys.h"
 
 #include "foundation/system/settings_store.h"
 #include "platform/vcl/clock/fake_clock.h"

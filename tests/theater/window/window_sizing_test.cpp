@@ -1,4 +1,4 @@
-#include "theater/window/window_sizing.h"
+#include "theater/window/input/sizing.h"
 
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/screen.h"

@@ -1,4 +1,4 @@
-#include "theater/window/worker_results.h"
+#include "theater/window/upkeep/worker_results.h"
 
 #include "audio/check_state.h"
 #include "covers/manager/album_bitmaps.h"
@@ -12,8 +12,8 @@
 #include "platform/win/window.h"
 #include "tests/support/event_pump.h"
 #include "theater/views/main_form_draw_infos.h"
-#include "theater/window/lyrics_search.h"
-#include "theater/window/scrobble_worker.h"
+#include "theater/window/exports/scrobble_worker.h"
+#include "theater/window/picture/lyrics_search.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "library/model/model_globals.h"
 #include "library/scan/album_disk_cache.h"
 #include "theater/views/album_browser.h"
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include <QDir>
 #include <QFile>

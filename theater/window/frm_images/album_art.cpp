@@ -1,0 +1,99 @@
+// The window's cover file names: the section "Image Filename formats" read at its creation (the
+// cover templates and the case and limits of the names) and written at its close. And the album
+// picture saved into the tags of the album's songs, through the worker that releases a playing
+// song for the write. And the "Album Art" options page on the panel's sheets.
+
+#include "covers/manager/album_bitmaps.h"
+#include "covers/manager/pic_info.h"
+#include "foundation/process/environment.h"
+#include "foundation/system/settings_store.h"
+#include "library/model/album.h"
+#include "library/model/song.h"
+#include "library/model/song_list.h"
+#include "platform/vcl/page_controls.h"
+#include "theater/window/adapters/album_art_adapter.h"
+#include "theater/window/adapters/album_art_page_host.h"
+#include "theater/window/adapters/menus_host.h"
+#include "theater/window/base/closing_steps.h"
+#include "theater/window/frm_images/frm_images.h"
+#include "theater/window/input/mouse_input.h"
+#include "theater/window/menus/menus.h"
+#include "theater/window/options/album_art_page.h"
+#include "theater/window/options/panel.h"
+#include "theater/window/picture/save_image_to_tags.h"
+
+void TFrmImages::createAlbumArtParts()
+{
+    imageNames_ = LoadImageNameOptions(*gSettings);
+    saveImageToTags_ = std::make_unique<TSaveImageToTags>(*albumArtAdapter_);
+}
+
+void TFrmImages::closeAlbumArtParts()
+{
+    RunClosingStep(QStringLiteral("picture into tags"), [this] { saveImageToTags_->Stop(); });
+    RunClosingStep(QStringLiteral("image file names"),
+                   [this] { SaveImageNameOptions(*gSettings, imageNames_); });
+}
+
+void TFrmImages::mnImageStoreInFilesClick()
+{
+    TAlbum* album = Mouse().Popup.PopupAlbum;
+    if (!album || !album->Songs || album->Songs->Count() == 0 || !bitmaps_ || !saveImageToTags_)
+        return;
+    TSong* song = Mouse().Popup.PopupSong ? Mouse().Popup.PopupSong : album->Songs->GetSong(0);
+    const TPicInfo* record = bitmaps_->GetRecord(song, pkAlbum);
+    const QString picture = record ? record->GetCurrentFileName() : QString();
+    if (picture.isEmpty())
+        return;
+    QStringList files;
+    for (int i = 0; i < album->Songs->Count(); ++i)
+        if (const TSong* member = album->Songs->GetSong(i))
+            files << member->FullPath();
+    saveImageToTags_->Queue(files, picture);
+}
+
+void TFrmImages::AlbumArtMenuCommand(TAlbumArtMenuCommand command)
+{
+    TAlbum* album = Mouse().Popup.PopupAlbum ? Mouse().Popup.PopupAlbum : GetLatestAlbum();
+    if (!album || !bitmaps_ || !options_ || !albumArtPage_)
+        return;
+    TOptionsPanel& panel = *options_;
+    switch (command) {
+    case TAlbumArtMenuCommand::Search:
+        bitmaps_->StartAlbumArtSearch(album, false);
+        RedrawNeeded = true;
+        return;
+    case TAlbumArtMenuCommand::BatchSearch:
+        ShowOptions(panel.tabAlbumArt, panel.ctrlAlbumArtPages, panel.tabAlbumArtSearchNow);
+        return;
+    case TAlbumArtMenuCommand::SearchPanel:
+        albumArtPage_->ShowAlbumArtSearchPanel(true);
+        return;
+    case TAlbumArtMenuCommand::FilenameOptions:
+        ShowOptions(panel.tabAlbumArt, panel.ctrlAlbumArtPages, panel.tabAlbumArtFilenames);
+        return;
+    }
+}
+
+
+void TFrmImages::createAlbumArtPage()
+{
+    if (!options_ || !bitmaps_)
+        return;
+    TOptionsPanel& p = *options_;
+    albumArtPageHost_ = std::make_unique<TAlbumArtPageWindowHost>(*this, *this, *this, options_, bitmaps_);
+    albumArtPage_ = std::make_unique<TAlbumArtPage>(
+        TAlbumArtSheets {p.ctrlAlbumArtPages, p.tabAlbumArtSearchOptions, p.tabAlbumArtSaveOptions,
+                         p.tabAlbumArtFilenames, p.tabAlbumArtSearchNow},
+        *bitmaps_, imageNames_, *albumArtPageHost_);
+    p.tmUpdateAutoArt = albumArtPage_->tmUpdateAutoArt;
+    // The page goes before the panel: a tab still shown then is hidden with no page behind it.
+    p.tabAlbumArt->OnShow = [this](vcl::TComponent*) {
+        if (albumArtPage_)
+            albumArtPage_->tabAlbumArtShow();
+    };
+    p.tabAlbumArt->OnHide = [this](vcl::TComponent*) {
+        if (albumArtPage_)
+            albumArtPage_->tabAlbumArtHide();
+    };
+}
