@@ -268,7 +268,7 @@ void searchOnTheServer()
     vcl::ScriptedPrompt prompt;  // answers the first-run wizard
     TheaterOnTheServer t;
     t.open(prompt);
-    TTheaterFilters& filters = *t.window->Filters();
+    TTheaterFilters& filters = *t.window->Parts().Filters();
     const std::set<TAlbum*> blue = t.albumsWhere([](const TAlbum* album) {
         return album->Title.contains(QStringLiteral("blue"), Qt::CaseInsensitive)
             || album->Artist.contains(QStringLiteral("blue"), Qt::CaseInsensitive);
@@ -325,8 +325,8 @@ void decadeOnTheServer()
     ASSERT_TRUE(t.click(t.elemAt(kHelpFirstFilterEntry + kSeventiesEntry))) << "xdotool is needed";
     ASSERT_TRUE(pumpUntil([&] { return t.shownSet() == seventies && t.serverShowsTheCovers(); }, kWaitMs))
         << "the browser does not show the seventies alone";
-    EXPECT_TRUE(t.window->Filters()->IsFilterEntryActive(kSeventiesEntry));
-    EXPECT_FALSE(t.window->Filters()->IsFilterEntryActive(kAllEntry));
+    EXPECT_TRUE(t.window->Parts().Filters()->IsFilterEntryActive(kSeventiesEntry));
+    EXPECT_FALSE(t.window->Parts().Filters()->IsFilterEntryActive(kAllEntry));
     EXPECT_TRUE(pumpUntil([&] { return t.serverShowsTheDrawing(); }, kWaitMs));
     EXPECT_GT(qGray(background(kSeventiesEntry)), qGray(background(kEightiesEntry)) + 4)
         << "the 70's entry is not drawn selected";
@@ -343,7 +343,7 @@ void keysOnTheServer()
     vcl::ScriptedPrompt prompt;
     TheaterOnTheServer t;
     t.open(prompt);
-    TQuickHelpOverlay& help = *t.window->QuickHelp();
+    TQuickHelpOverlay& help = *t.window->Parts().QuickHelp();
     const auto showsHelp = [&](bool page2) {
         return help.Mode && help.Page2 == page2 && !help.Bubbles.empty() && t.serverShowsTheDrawing()
             && t.window->Surface().Front().convertToFormat(QImage::Format_RGB32)

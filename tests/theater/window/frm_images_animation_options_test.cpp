@@ -60,9 +60,9 @@ protected:
         window = std::make_unique<TFrmImages>(QStringList {QStringLiteral("/Theater")});
         window->Show();
         ASSERT_TRUE(zv::test::pumpUntil([this] { return window->FirstShowDone(); }));
-        ASSERT_NE(window->AnimationPage(), nullptr);
+        ASSERT_NE(window->Parts().AnimationPage(), nullptr);
     }
-    TAnimationPage& page() { return *window->AnimationPage(); }
+    TAnimationPage& page() { return *window->Parts().AnimationPage(); }
     const TTheaterSettings& settings() { return window->Settings(); }
 
     vcl::ScriptedPrompt prompt;
@@ -91,15 +91,15 @@ TEST_F(FrmImagesAnimationOptionsTest, EachControlWritesItsSettingAndTheWindowAct
         {"cbMaxImageMag 300%", [](TAnimationPage& p) { p.cbMaxImageMag->Combo()->setCurrentIndex(9); },
          [](const TTheaterSettings& s) { return s.Images.MaxImageMag == 9; },
          [](TFrmImages& w) {
-             return w.MainPictureBox()->Shared().MaxMagnification.load() == 4.0
-                 && w.AnimationPage()->lblImageMagExplanation->Caption()
+             return w.Parts().MainPictureBox()->Shared().MaxMagnification.load() == 4.0
+                 && w.Parts().AnimationPage()->lblImageMagExplanation->Caption()
                  == QStringLiteral("e.g.: 300x300 --> 1200x1200");
          }},
         {"cbMaxImageMag None", [](TAnimationPage& p) { p.cbMaxImageMag->Combo()->setCurrentIndex(0); },
          [](const TTheaterSettings& s) { return s.Images.MaxImageMag == 0; },
          [](TFrmImages& w) {
-             return w.MainPictureBox()->Shared().MaxMagnification.load() == 1.0
-                 && w.AnimationPage()->lblImageMagExplanation->Caption()
+             return w.Parts().MainPictureBox()->Shared().MaxMagnification.load() == 1.0
+                 && w.Parts().AnimationPage()->lblImageMagExplanation->Caption()
                  == QStringLiteral("e.g.: 300x300 --> 300x300");
          }},
         {"cbMainImageAutoMaximize", [](TAnimationPage& p) { click(p.cbMainImageAutoMaximize); },
@@ -107,36 +107,37 @@ TEST_F(FrmImagesAnimationOptionsTest, EachControlWritesItsSettingAndTheWindowAct
         {"eMainImageMaximizeTimeout 7",
          [](TAnimationPage& p) { p.eMainImageMaximizeTimeout->Spin()->setValue(7); },
          [](const TTheaterSettings& s) { return s.AlbumAnim.AutoMaximizeInterval == 7 * 60000; },
-         [](TFrmImages& w) { return w.AutoFullImage()->tmAutoFullImage->Interval() == 7 * 60000; }},
+         [](TFrmImages& w) { return w.Parts().AutoFullImage()->tmAutoFullImage->Interval() == 7 * 60000; }},
         {"eFadeMainImageDuration 700",
          [](TAnimationPage& p) { p.eFadeMainImageDuration->Spin()->setValue(700); },
          [](const TTheaterSettings& s) { return s.AlbumAnim.FadeMainImageDuration == 700; },
-         [](TFrmImages& w) { return w.MainPicturePainter()->FadeDurationMs == 700; }},
+         [](TFrmImages& w) { return w.Parts().MainPicturePainter()->FadeDurationMs == 700; }},
         {"cbLinkFadeOverToCrossover", [](TAnimationPage& p) { click(p.cbLinkFadeOverToCrossover); },
          [](const TTheaterSettings& s) { return s.AlbumAnim.LinkAlbumArtFadeOverToVolumeCrossover; },
-         [](TFrmImages& w) { return w.MainPicturePainter()->LinkToCrossfade; }},
+         [](TFrmImages& w) { return w.Parts().MainPicturePainter()->LinkToCrossfade; }},
         {"cbFadeMainImage off", [](TAnimationPage& p) { click(p.cbFadeMainImage); },
          [](const TTheaterSettings& s) { return !s.AlbumAnim.FadeMainImage; },
          [](TFrmImages& w) {
-             return !w.MainPicturePainter()->FadeOption
-                 && !w.AnimationPage()->eFadeMainImageDuration->Enabled();
+             return !w.Parts().MainPicturePainter()->FadeOption
+                 && !w.Parts().AnimationPage()->eFadeMainImageDuration->Enabled();
          }},
         {"cbExitAnimation", [](TAnimationPage& p) { click(p.cbExitAnimation); },
          [](const TTheaterSettings& s) { return s.AlbumAnim.ExitAnim; },
-         [](TFrmImages& w) { return w.AnimationPage()->eExitAnimDuration->Enabled(); }},
+         [](TFrmImages& w) { return w.Parts().AnimationPage()->eExitAnimDuration->Enabled(); }},
         {"eExitAnimDuration 1500", [](TAnimationPage& p) { p.eExitAnimDuration->Spin()->setValue(1500); },
          [](const TTheaterSettings& s) { return s.AlbumAnim.ExitAnimDuration == 1500; }, nullptr},
         {"cbStartupAnimation", [](TAnimationPage& p) { click(p.cbStartupAnimation); },
          [](const TTheaterSettings& s) { return s.AlbumAnim.StartupAnim; },
-         [](TFrmImages& w) { return w.AnimationPage()->spStartupAnimDuration->Enabled(); }},
+         [](TFrmImages& w) { return w.Parts().AnimationPage()->spStartupAnimDuration->Enabled(); }},
         {"eAlbumsAutoScrollDelay 250",
          [](TAnimationPage& p) { p.eAlbumsAutoScrollDelay->Spin()->setValue(250); },
          [](const TTheaterSettings& s) { return s.AlbumAnim.AutoScrollDelay == 250; },
-         [](TFrmImages& w) { return w.BrowserMouse()->tmImagesAutoScroll->Interval() == 250; }},
+         [](TFrmImages& w) { return w.Parts().BrowserMouse()->tmImagesAutoScroll->Interval() == 250; }},
         {"cbGUIFading", [](TAnimationPage& p) { click(p.cbGUIFading); },
          [](const TTheaterSettings& s) { return s.Fading.Active; },
          [](TFrmImages& w) {
-             return w.AnimationPage()->eFadeTimeOut->Enabled() && w.AnimationPage()->eFadeSpeed->Enabled();
+             return w.Parts().AnimationPage()->eFadeTimeOut->Enabled()
+                 && w.Parts().AnimationPage()->eFadeSpeed->Enabled();
          }},
     };
     // The design states the rows start from.
@@ -188,17 +189,17 @@ TEST_F(FrmImagesAnimationOptionsTest, TheCloseStoresThePagesValuesAndTheNextWind
     open();
     EXPECT_EQ(page().cbMaxImageMag->ItemIndex(), 7);
     EXPECT_EQ(page().lblImageMagExplanation->Caption(), QStringLiteral("e.g.: 300x300 --> 900x900"));
-    EXPECT_EQ(window->MainPictureBox()->Shared().MaxMagnification.load(), 3.0);
+    EXPECT_EQ(window->Parts().MainPictureBox()->Shared().MaxMagnification.load(), 3.0);
     EXPECT_EQ(page().eMainImageMaximizeTimeout->Value(), 12);
     EXPECT_TRUE(page().cbMainImageAutoMaximize->Checked());
-    EXPECT_EQ(window->AutoFullImage()->tmAutoFullImage->Interval(), 12 * 60000);
+    EXPECT_EQ(window->Parts().AutoFullImage()->tmAutoFullImage->Interval(), 12 * 60000);
     EXPECT_EQ(page().eFadeMainImageDuration->Value(), 1800);
-    EXPECT_EQ(window->MainPicturePainter()->FadeDurationMs, 1800);
+    EXPECT_EQ(window->Parts().MainPicturePainter()->FadeDurationMs, 1800);
     EXPECT_EQ(page().eExitAnimDuration->Value(), 2500);
     EXPECT_EQ(page().eAlbumsAutoScrollDelay->Value(), 600);
-    EXPECT_EQ(window->BrowserMouse()->tmImagesAutoScroll->Interval(), 600);
+    EXPECT_EQ(window->Parts().BrowserMouse()->tmImagesAutoScroll->Interval(), 600);
     EXPECT_FALSE(page().cbLinkFadeOverToCrossover->Checked()) << "off at every start";
-    EXPECT_FALSE(window->MainPicturePainter()->LinkToCrossfade);
+    EXPECT_FALSE(window->Parts().MainPicturePainter()->LinkToCrossfade);
 }
 
 // Stored values the controls cannot show keep their values when the page shows them: the two
@@ -213,10 +214,10 @@ TEST_F(FrmImagesAnimationOptionsTest, StoredValuesTheControlsCannotShowSurviveTh
     EXPECT_EQ(page().cbMaxImageMag->ItemIndex(), -1);
     EXPECT_EQ(page().lblImageMagExplanation->Caption(), QStringLiteral("e.g.: 300x300 --> 1800x1800"));
     EXPECT_EQ(settings().Images.MaxImageMag, 11);
-    EXPECT_EQ(window->MainPictureBox()->Shared().MaxMagnification.load(), 6.0);
+    EXPECT_EQ(window->Parts().MainPictureBox()->Shared().MaxMagnification.load(), 6.0);
     EXPECT_EQ(page().eMainImageMaximizeTimeout->Value(), 1);
     EXPECT_EQ(settings().AlbumAnim.AutoMaximizeInterval, 90000);
-    EXPECT_EQ(window->AutoFullImage()->tmAutoFullImage->Interval(), 90000);
+    EXPECT_EQ(window->Parts().AutoFullImage()->tmAutoFullImage->Interval(), 90000);
 }
 
 }  // namespace animation_options_test

@@ -162,7 +162,7 @@ protected:
                     all.GetAlbum(i)->Year = spec.year;
                     all.GetAlbum(i)->Genre = QString::fromLatin1(spec.genre);
                 }
-        window->Filters()->RebuildGenreList();
+        window->Parts().Filters()->RebuildGenreList();
     }
 
     // open(), the filters page leaving the row the decades and "All", so that they fit the
@@ -170,9 +170,9 @@ protected:
     void openWithDecades()
     {
         open();
-        window->Bars()->EntryVisible.fill(false);
+        window->Parts().Bars()->EntryVisible.fill(false);
         for (int code : {0, 13, 14, 15, 16})
-            window->Bars()->EntryVisible[std::size_t(code)] = true;
+            window->Parts().Bars()->EntryVisible[std::size_t(code)] = true;
         window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
     }
 
@@ -248,7 +248,7 @@ protected:
         EXPECT_EQ(question.text, menu);
         EXPECT_EQ(question.point, vcl::TPoint(surface()->mapToGlobal(at))) << "at the entry";
         // The next right click is a click of its own, not the one that closed this menu.
-        window->Popup().LastPopupClose -= TTheaterMouse::kPopupCloseSwallowMs;
+        window->Parts().Popup().LastPopupClose -= TTheaterMouse::kPopupCloseSwallowMs;
     }
     // The albums of the genre, as the model holds it.
     std::set<TAlbum*> albumsOfGenre(const QString& genre) const
@@ -295,7 +295,7 @@ TEST_F(FrmImagesBarsTest, PaintedFilterEntriesNarrowTheBrowserAndTheNavigationSt
     EXPECT_TRUE(pumpUntil([&] { return showsExactly(both); }));
     clickElem(kHelpFirstFilterEntry + kAllEntry);
     EXPECT_TRUE(pumpUntil([&] { return showsExactly(albumsOf(0, 9999)); }));
-    EXPECT_TRUE(window->Filters()->IsFilterEntryActive(kAllEntry));
+    EXPECT_TRUE(window->Parts().Filters()->IsFilterEntryActive(kAllEntry));
 }
 
 // A new user's filter row has an entry for each decade up to this one: the albums of the 2010's
@@ -310,14 +310,14 @@ TEST_F(FrmImagesBarsTest, TheDecadesAfterTheTwoThousandsHaveEntriesOfTheirOwn)
         if (all.GetAlbum(i)->Folder.endsWith(QStringLiteral("Nineties")))
             all.GetAlbum(i)->Year = 2021;
     }
-    window->Filters()->Cache.FilterChanged(nullptr);
+    window->Parts().Filters()->Cache.FilterChanged(nullptr);
     // Shown from the start: "10's" and "20's" have the codes 21 and 22.
-    EXPECT_TRUE(window->Bars()->EntryVisible[21]);
-    EXPECT_TRUE(window->Bars()->EntryVisible[22]);
+    EXPECT_TRUE(window->Parts().Bars()->EntryVisible[21]);
+    EXPECT_TRUE(window->Parts().Bars()->EntryVisible[22]);
     // The row left the decades from the 2000's on, so that they fit the narrow window.
-    window->Bars()->EntryVisible.fill(false);
+    window->Parts().Bars()->EntryVisible.fill(false);
     for (int code : {0, 17, 21, 22, 20})
-        window->Bars()->EntryVisible[std::size_t(code)] = true;
+        window->Parts().Bars()->EntryVisible[std::size_t(code)] = true;
     window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
     const struct {
         const char* hint;
@@ -371,35 +371,37 @@ TEST_F(FrmImagesBarsTest, ARightClickOnAFilterEntryShufflesItsFilterAloneOrOpens
         EXPECT_EQ(prompt.Asked().back().kind, QStringLiteral("popup"));
         EXPECT_EQ(prompt.Asked().back().text, QStringLiteral("mnFilters"));
         // The next right click is a click of its own, not the one that closed this menu.
-        window->Popup().LastPopupClose -= TTheaterMouse::kPopupCloseSwallowMs;
+        window->Parts().Popup().LastPopupClose -= TTheaterMouse::kPopupCloseSwallowMs;
     };
 
     choose(kEightiesEntry, "mnFilterShuffle");
     EXPECT_TRUE(pumpUntil([&] { return showsExactly(albumsOf(1980, 1989)); }));
-    EXPECT_FALSE(window->Filters()->IsFilterEntryActive(kSeventiesEntry));
+    EXPECT_FALSE(window->Parts().Filters()->IsFilterEntryActive(kSeventiesEntry));
     EXPECT_TRUE(artist->RandomPlay);
     EXPECT_FALSE(songs.Enabled);
 
     artist->RandomPlay = false;
     choose(kSeventiesEntry, "mnFilterShuffleBest");
     EXPECT_TRUE(pumpUntil([&] { return showsExactly(albumsOf(1970, 1979)); }));
-    EXPECT_FALSE(window->Filters()->IsFilterEntryActive(kEightiesEntry));
+    EXPECT_FALSE(window->Parts().Filters()->IsFilterEntryActive(kEightiesEntry));
     EXPECT_TRUE(artist->RandomPlay);
     EXPECT_TRUE(songs.Enabled);
     EXPECT_FALSE(songs.IncludeUnrated);
 
     choose(kSeventiesEntry, "mnFilterSettings");
-    ASSERT_TRUE(pumpUntil([this] { return window->OptionsHost()->Showing(); }));
-    EXPECT_EQ(window->OptionsPanel()->ctrlOptionsPage->ActivePage(), window->OptionsPanel()->tabOptFilters);
+    ASSERT_TRUE(pumpUntil([this] { return window->Parts().OptionsHost()->Showing(); }));
+    EXPECT_EQ(window->Parts().OptionsPanel()->ctrlOptionsPage->ActivePage(),
+              window->Parts().OptionsPanel()->tabOptFilters);
     // A decade has no options of its own: its box is on the filter bar's sheet.
-    EXPECT_EQ(window->FiltersPage()->pageFilters->ActivePage(), window->FiltersPage()->tabFilterBar);
+    EXPECT_EQ(window->Parts().FiltersPage()->pageFilters->ActivePage(),
+              window->Parts().FiltersPage()->tabFilterBar);
     EXPECT_TRUE(showsExactly(albumsOf(1970, 1979))) << "the settings change no filter";
 }
 
 TEST_F(FrmImagesBarsTest, ABarOpensAfterTheMouseRestsOnItAndClosesSixSecondsAfterItLeftUnlessPinned)
 {
     open();
-    TFilterBars& bars = *window->Bars();
+    TFilterBars& bars = *window->Parts().Bars();
     const vcl::TPoint away = centreOf(window->Layout().MainImageRect);
     pump.MouseMove(surface(), away);
     vcl::FakeClock clock(1000000);
@@ -456,7 +458,7 @@ TEST_F(FrmImagesBarsTest, TheQuickHelpLaysBubblesOverTheDimmedScreenAndAResizeEn
     const QRgb before = window->Surface().Front().pixel(5, window->Layout().BarsTop + 2);
 
     window->TopMenuCommand(99, vcl::TRect());
-    TQuickHelpOverlay& help = *window->QuickHelp();
+    TQuickHelpOverlay& help = *window->Parts().QuickHelp();
     ASSERT_TRUE(help.Mode);
     EXPECT_FALSE(help.Page2);
     // The overview's bubbles of the bars area and the navigation strip, over the shown screen.
@@ -516,7 +518,7 @@ TEST_F(FrmImagesBarsTest, TheChartUpdateShowsAnAlbumPlayedPastThePopularMinutesS
 {
     constexpr int kPopularEntry = 16;
     open();
-    TTheaterFilters& filters = *window->Filters();
+    TTheaterFilters& filters = *window->Parts().Filters();
     ASSERT_EQ(filters.Options.PopularMinutes, 30);
     TAlbum* popular = *albumsOf(1957, 1957).begin();
     TAlbum* growing = *albumsOf(1985, 1985).begin();
@@ -529,9 +531,9 @@ TEST_F(FrmImagesBarsTest, TheChartUpdateShowsAnAlbumPlayedPastThePopularMinutesS
     // A song of the growing album played on: it reaches the filter's 30 minutes.
     growing->PlayedSeconds += 1;
     vcl::FakeClock clock(1000000);
-    window->Timers().RestartChartUpdate();
+    window->Parts().Timers().RestartChartUpdate();
     clock.Advance(1000);
-    EXPECT_FALSE(window->Timers().tmChartUpdate->Enabled()) << "the chart update did not run";
+    EXPECT_FALSE(window->Parts().Timers().tmChartUpdate->Enabled()) << "the chart update did not run";
     // The window repaints at its next check for a needed redraw.
     clock.Advance(1000);
     EXPECT_TRUE(pumpUntil([&] {
@@ -568,13 +570,13 @@ TEST_F(FrmImagesBarsTest, TheChartUpdateCountsNewPlaysIntoTheOrderByPlaysAndTheA
     vcl::FakeClock clock(1000000);
     for (const int order : {int(kAlbumOrderPlayCount), int(kAlbumOrderSecondsPlayed)}) {
         SCOPED_TRACE(order);
-        window->Filters()->SetAlbumSort(order, true, true, true, true);
+        window->Parts().Filters()->SetAlbumSort(order, true, true, true, true);
         const TAlbumList& all = *window->ShownAlbums().Members;
         // The album that comes last in the order now is played.
         TAlbum* played = all.GetAlbum(all.Count() - 1);
         ASSERT_TRUE(pumpUntil([&] { return !shown().empty() && shown().front() != played; }));
         recordPlay(played);
-        window->Timers().RestartChartUpdate();
+        window->Parts().Timers().RestartChartUpdate();
         clock.Advance(1000);
         EXPECT_GT(played->PlayedSeconds, 0) << "the play was not counted";
         EXPECT_EQ(all.GetAlbum(0), played) << "the browser was not sorted again";
@@ -601,8 +603,8 @@ TEST_F(FrmImagesBarsTest, AChartsEntryShowsThePlayedAlbumsOnly)
     TAlbum* second = *albumsOf(1994, 1994).begin();
     recordPlay(first);
     recordPlay(second);
-    window->Filters()->FilterEntryClick(kTopTenEntry, QString(), false);
-    EXPECT_TRUE(window->Filters()->IsFilterEntryActive(kTopTenEntry));
+    window->Parts().Filters()->FilterEntryClick(kTopTenEntry, QString(), false);
+    EXPECT_TRUE(window->Parts().Filters()->IsFilterEntryActive(kTopTenEntry));
     EXPECT_TRUE(pumpUntil([&] {
         return showsExactly({first, second});
     })) << "the browser shows "
@@ -617,11 +619,11 @@ TEST_F(FrmImagesBarsTest, TheUpdateAfterFileChangesRebuildsTheGenreList)
     retagged->Genre = QStringLiteral("Blues");
     // The scan has started the update already, on the clock of that moment: it starts again.
     vcl::FakeClock clock(1000000);
-    window->Upkeep()->tmDelayedFileChangesUpdates->SetEnabled(false);
-    window->Upkeep()->tmDelayedFileChangesUpdates->SetEnabled(true);
+    window->Parts().Upkeep()->tmDelayedFileChangesUpdates->SetEnabled(false);
+    window->Parts().Upkeep()->tmDelayedFileChangesUpdates->SetEnabled(true);
     clock.Advance(TAlbumListUpkeep::kFileChangesUpdatesMs);
     std::map<QString, int> genres;
-    for (const TGenreCount& genre : window->Filters()->LibraryGenres)
+    for (const TGenreCount& genre : window->Parts().Filters()->LibraryGenres)
         genres[genre.Genre] = genre.Albums;
     const std::map<QString, int> expected {{QStringLiteral("Blues"), 1},
                                            {QStringLiteral("Jazz"), 1},
@@ -633,14 +635,14 @@ TEST_F(FrmImagesBarsTest, TheUpdateAfterFileChangesRebuildsTheGenreList)
 TEST_F(FrmImagesBarsTest, AThousandGenresAndHostileSearchTextsPaintWithinTheWindow)
 {
     open();
-    std::vector<TGenreCount>& genres = window->Filters()->FilteredGenres;
+    std::vector<TGenreCount>& genres = window->Parts().Filters()->FilteredGenres;
     genres.clear();
     for (int i = 0; i < 1000; ++i)
         genres.push_back(
             {QStringLiteral("%1enre %2").arg(QChar(u'a' + i % 26)).arg(i, 4, 10, QLatin1Char('0')), 1});
     std::sort(genres.begin(), genres.end(),
               [](const TGenreCount& a, const TGenreCount& b) { return a.Genre < b.Genre; });
-    window->Bars()->ExpandClick(kBarGenre, 0);
+    window->Parts().Bars()->ExpandClick(kBarGenre, 0);
     window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
     // The bar pages the genres by letters: the page shown fits the window.
     int painted = 0;
@@ -655,11 +657,11 @@ TEST_F(FrmImagesBarsTest, AThousandGenresAndHostileSearchTextsPaintWithinTheWind
 
     // Texts no album matches: the search shows nothing, and its end shows every album again.
     for (const QString& text : {QString(10000, QLatin1Char('x')), QStringLiteral("%&*()[]{}<>|\\\"'")}) {
-        window->Filters()->BeginSearch(text, true, true, true);
+        window->Parts().Filters()->BeginSearch(text, true, true, true);
         window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
-        EXPECT_TRUE(window->Filters()->IsSearchActive());
-        EXPECT_TRUE(window->Filters()->VisibleAlbums().empty());
-        window->Filters()->EndSearch(true, false, true);
+        EXPECT_TRUE(window->Parts().Filters()->IsSearchActive());
+        EXPECT_TRUE(window->Parts().Filters()->VisibleAlbums().empty());
+        window->Parts().Filters()->EndSearch(true, false, true);
         EXPECT_TRUE(
             pumpUntil([this] { return shown().size() == std::size(kAlbums) && coversShowTheirColors(); }));
     }
@@ -676,8 +678,8 @@ namespace frm_images_bars {
 TEST_F(FrmImagesBarsTest, EachBarDrawsWhatItsExpansionStateShowsOfTheModel)
 {
     open();
-    TFilterBars& bars = *window->Bars();
-    TTheaterFilters& filters = *window->Filters();
+    TFilterBars& bars = *window->Parts().Bars();
+    TTheaterFilters& filters = *window->Parts().Filters();
     filters.FilteredGenres = filters.LibraryGenres;
     ASSERT_EQ(filters.FilteredGenres.size(), 3u);
     const auto rockIndex = [&] {
@@ -805,7 +807,7 @@ namespace frm_images_bars {
 TEST_F(FrmImagesBarsTest, TheFilterRowsArrowCollapsesItsEntriesAndHoveringLeavesThemOpen)
 {
     openWithDecades();
-    TFilterBars& bars = *window->Bars();
+    TFilterBars& bars = *window->Parts().Bars();
     QDir().mkpath(zv::test::buildPath("theater-screens"));
     const auto entryElems = [] {
         std::vector<const TElem*> found;
@@ -873,7 +875,7 @@ TEST_F(FrmImagesBarsTest, TheFilterRowsArrowCollapsesItsEntriesAndHoveringLeaves
 TEST_F(FrmImagesBarsTest, AClickOnTheSearchBoxTakesTheTypedTextAndSearchesHalfASecondLater)
 {
     open();
-    TTheaterFilters& filters = *window->Filters();
+    TTheaterFilters& filters = *window->Parts().Filters();
     TAlbumListIterator& browser = *window->GetCurrentAlbumIterator();
     TAlbum* before = browser.CurrentAlbum();
     ASSERT_NE(before, nullptr);
@@ -907,14 +909,14 @@ TEST_F(FrmImagesBarsTest, TheLibraryManagerShowsTheWholeLibraryAndTheFiltersCome
     const std::set<TAlbum*> seventies = albumsOf(1970, 1979);
     clickElem(kHelpFirstFilterEntry + kSeventiesEntry);
     ASSERT_TRUE(pumpUntil([&] { return showsExactly(seventies); }));
-    window->Bars()->FolderLevelClick(1);
-    ASSERT_FALSE(window->Bars()->LevelExpanded(1));
+    window->Parts().Bars()->FolderLevelClick(1);
+    ASSERT_FALSE(window->Parts().Bars()->LevelExpanded(1));
 
     bool allWhileOpen = false;
     bool levelsOpen = false;
     prompt.ModalAnswers.push_back([&](vcl::TForm&) {
-        allWhileOpen = window->Filters()->IsFilterEntryActive(kAllEntry);
-        levelsOpen = window->Bars()->LevelExpanded(1);
+        allWhileOpen = window->Parts().Filters()->IsFilterEntryActive(kAllEntry);
+        levelsOpen = window->Parts().Bars()->LevelExpanded(1);
         return vcl::mrOk;
     });
     pump.KeyDown(window->Widget(), Qt::Key_F4);
@@ -923,7 +925,7 @@ TEST_F(FrmImagesBarsTest, TheLibraryManagerShowsTheWholeLibraryAndTheFiltersCome
     EXPECT_TRUE(allWhileOpen);
     EXPECT_TRUE(levelsOpen);
     EXPECT_TRUE(pumpUntil([&] { return showsExactly(seventies); }));
-    EXPECT_TRUE(window->Filters()->IsFilterEntryActive(kSeventiesEntry));
+    EXPECT_TRUE(window->Parts().Filters()->IsFilterEntryActive(kSeventiesEntry));
 }
 
 // The bars' and the folder levels' expansion bytes go with the settings at the close and come
@@ -931,7 +933,7 @@ TEST_F(FrmImagesBarsTest, TheLibraryManagerShowsTheWholeLibraryAndTheFiltersCome
 TEST_F(FrmImagesBarsTest, TheBarsAndFolderLevelsOpenAsTheLastWindowClosedThem)
 {
     open();
-    TFilterBars& first = *window->Bars();
+    TFilterBars& first = *window->Parts().Bars();
     ASSERT_TRUE(first.FilterRowShown());
     first.ExpandClick(kBarFilterRow, 0);
     first.ExpandClick(kBarSort, 0);
@@ -944,14 +946,14 @@ TEST_F(FrmImagesBarsTest, TheBarsAndFolderLevelsOpenAsTheLastWindowClosedThem)
     window.reset();
 
     open();
-    EXPECT_EQ(window->Bars()->BarState, bars);
-    EXPECT_EQ(window->Bars()->FolderLevelState, levels);
-    EXPECT_FALSE(window->Bars()->FilterRowShown());
-    EXPECT_TRUE(window->Bars()->Expanded(kBarSort));
+    EXPECT_EQ(window->Parts().Bars()->BarState, bars);
+    EXPECT_EQ(window->Parts().Bars()->FolderLevelState, levels);
+    EXPECT_FALSE(window->Parts().Bars()->FilterRowShown());
+    EXPECT_TRUE(window->Parts().Bars()->Expanded(kBarSort));
     // Stored open again for the tests after this one.
-    window->Bars()->ExpandClick(kBarFilterRow, 0);
-    window->Bars()->ExpandClick(kBarSort, 0);
-    window->Bars()->FolderLevelClick(2);
+    window->Parts().Bars()->ExpandClick(kBarFilterRow, 0);
+    window->Parts().Bars()->ExpandClick(kBarSort, 0);
+    window->Parts().Bars()->FolderLevelClick(2);
     window->FormClose();
 }
 
@@ -965,9 +967,9 @@ namespace frm_images_bars {
 TEST_F(FrmImagesBarsTest, ARightClickOnAGenreShufflesThatGenreAlone)
 {
     openWithDecades();
-    TTheaterFilters& filters = *window->Filters();
+    TTheaterFilters& filters = *window->Parts().Filters();
     filters.FilteredGenres = filters.LibraryGenres;
-    window->Bars()->ExpandClick(kBarGenre, 0);
+    window->Parts().Bars()->ExpandClick(kBarGenre, 0);
     clickElem(kHelpFirstFilterEntry + kSeventiesEntry);
     ASSERT_TRUE(pumpUntil([&] { return showsExactly(albumsOf(1970, 1979)); }));
     TCompilationRenderer* artist = window->Renderer(TRendererId::Preview);
@@ -990,7 +992,7 @@ TEST_F(FrmImagesBarsTest, ARightClickOnAGenreShufflesThatGenreAlone)
         chooseAt(elemWithHint(QStringLiteral("%1 (%2)").arg(genre).arg(albums.size())),
                  QStringLiteral("mnGenre"), QLatin1String(c.item));
         for (const char* item : {"mnGenreShuffle", "mnGenreShuffleBest"}) {
-            const vcl::TMenuItem* shown = window->mnGenre()->Items()->FindByName(QLatin1String(item));
+            const vcl::TMenuItem* shown = window->Parts().mnGenre()->Items()->FindByName(QLatin1String(item));
             ASSERT_NE(shown, nullptr) << item;
             EXPECT_TRUE(shown->Visible() && shown->Enabled()) << item;
         }
@@ -1011,9 +1013,9 @@ TEST_F(FrmImagesBarsTest, ARightClickOnAGenreShufflesThatGenreAlone)
 TEST_F(FrmImagesBarsTest, ARightClickOnAStartFolderActsOnThatFolder)
 {
     open();
-    TTheaterFilters& filters = *window->Filters();
+    TTheaterFilters& filters = *window->Parts().Filters();
     filters.FilteredGenres = filters.LibraryGenres;
-    window->Bars()->ExpandClick(kBarFolder, 0);
+    window->Parts().Bars()->ExpandClick(kBarFolder, 0);
     TCompilationRenderer* artist = window->Renderer(TRendererId::Preview);
     TFilterRating& songs = *artist->GetRatingFilter(false);
     songs.IncludeUnrated = true;
@@ -1089,7 +1091,7 @@ TEST_F(FrmImagesBarsTest, ARightClickOnAStartFolderActsOnThatFolder)
         chooseAt(elemWithHint(root), QStringLiteral("mnStartDir"), QLatin1String(c.item));
 
         // The refresh item's caption is the help text of the state (none in the tests' help).
-        vcl::TMenuItem* menu = window->mnStartDir()->Items();
+        vcl::TMenuItem* menu = window->Parts().mnStartDir()->Items();
         const vcl::TMenuItem* refresh = menu->FindByName(QStringLiteral("mnStartDirRefresh"));
         const vcl::TMenuItem* cancel = menu->FindByName(QStringLiteral("mnCancelScan"));
         ASSERT_TRUE(refresh && cancel);

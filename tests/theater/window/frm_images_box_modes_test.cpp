@@ -146,7 +146,7 @@ protected:
     }
     QRgb shownPictureCentre() const
     {
-        const TBitmap32* shown = window->MainPictureBox()->ShownPicture();
+        const TBitmap32* shown = window->Parts().MainPictureBox()->ShownPicture();
         return shown && shown->Width() > 0 ? shown->Pixel(shown->Width() / 2, shown->Height() / 2) : 0;
     }
 
@@ -178,7 +178,8 @@ TEST_F(FrmImagesBoxModesTest, ASelectedAlbumsCardTakesTheBoxUntilTheSelectionEnd
     ASSERT_TRUE(play(third));
     ASSERT_TRUE(pumpUntil([&] { return near(shownPictureCentre(), kAlbums[2].color); }, 30000))
         << "the fade to the new picture did not run";
-    EXPECT_TRUE(pumpUntil([&] { return window->MainPictureBox()->Shared().FramesInFlight.load() == 0; }));
+    EXPECT_TRUE(
+        pumpUntil([&] { return window->Parts().MainPictureBox()->Shared().FramesInFlight.load() == 0; }));
     EXPECT_FALSE(near(boxCentre(), kAlbums[2].color));
     EXPECT_TRUE(frontBox() == cardOf(second));
 
@@ -199,10 +200,10 @@ TEST_F(FrmImagesBoxModesTest, AChangedPictureFileShowsAfterTheDelayedRepaint)
     // Paused: no play state repaints the box meanwhile.
     window->PlayPause();
     ASSERT_TRUE(pumpUntil([&] { return engine().IsPaused(); }));
-    TkxListThread& fades = *window->MainPictureBox()->thFadeInMainImage().GetThread();
+    TkxListThread& fades = *window->Parts().MainPictureBox()->thFadeInMainImage().GetThread();
     // Nothing asked of the box's worker: no request queued or in hand, no frame on its way.
     const auto boxAtRest = [&] {
-        return window->MainPictureBox()->Shared().FramesInFlight.load() == 0 && fades.IsEmpty()
+        return window->Parts().MainPictureBox()->Shared().FramesInFlight.load() == 0 && fades.IsEmpty()
             && fades.CurrentItem() == nullptr;
     };
     ASSERT_TRUE(pumpUntil(boxAtRest));
@@ -262,7 +263,7 @@ TEST_F(FrmImagesBoxModesTest, ASongChangeFadesOverTheCrossFadesTimeWhenTheOption
         QString trail;
     };
     const auto requests = std::make_shared<Requests>();
-    TkxListThreadIF& worker = window->MainPictureBox()->thFadeInMainImage();
+    TkxListThreadIF& worker = window->Parts().MainPictureBox()->thFadeInMainImage();
     const TkxItemProcessEvent process = worker.OnProcessItem;
     worker.GetThread()->SetOnProcessItem([requests, process](TkxListThread* sender, void* item, bool& ok) {
         ++requests->inHand;
@@ -288,7 +289,7 @@ TEST_F(FrmImagesBoxModesTest, ASongChangeFadesOverTheCrossFadesTimeWhenTheOption
     } restore {worker.GetThread(), process};
     const auto fadesEnded = [&] {
         TkxListThread* thread = worker.GetThread();
-        return window->MainPictureBox()->Shared().FramesInFlight.load() == 0 && thread->IsEmpty()
+        return window->Parts().MainPictureBox()->Shared().FramesInFlight.load() == 0 && thread->IsEmpty()
             && thread->CurrentItem() == nullptr && requests->inHand.load() == 0;
     };
 
@@ -300,7 +301,7 @@ TEST_F(FrmImagesBoxModesTest, ASongChangeFadesOverTheCrossFadesTimeWhenTheOption
     audio.UseTrackFadeOverUser = audio.UseTrackFadeOverAuto = true;
     audio.SetFadeOverDurationUser(3000);
     audio.SetFadeOverDurationAuto(3000);
-    TMainPicturePainter& painter = *window->MainPicturePainter();
+    TMainPicturePainter& painter = *window->Parts().MainPicturePainter();
     ASSERT_EQ(painter.FadeDurationMs, 1200);
     // The covers to come are read beforehand: a change to an album whose cover is still loading
     // fades to the placeholder first and to the cover after.
@@ -322,7 +323,7 @@ TEST_F(FrmImagesBoxModesTest, ASongChangeFadesOverTheCrossFadesTimeWhenTheOption
         // run): one the round's new picture cut short nearly done would leave it little to fade.
         ASSERT_TRUE(pumpUntil(fadesEnded));
         if (c.linked != painter.LinkToCrossfade)
-            window->AnimationPage()->cbLinkFadeOverToCrossover->Box()->click();
+            window->Parts().AnimationPage()->cbLinkFadeOverToCrossover->Box()->click();
         ASSERT_EQ(painter.LinkToCrossfade, c.linked);
         // The fades the window asks of the box's worker in this round, and how long each is to
         // take.
@@ -354,7 +355,8 @@ TEST_F(FrmImagesBoxModesTest, ASongChangeFadesOverTheCrossFadesTimeWhenTheOption
         const QRgb decoded = cover->Pixel(cover->Width() / 2, cover->Height() / 2);
         ASSERT_TRUE(onTheClock([&] { return zv::test::NearColor(boxCentre(), decoded, 2); })) << c.linked;
         const std::int64_t took = clock->Peek() - before;
-        ASSERT_TRUE(pumpUntil([&] { return window->MainPictureBox()->Shared().FramesInFlight.load() == 0; }));
+        ASSERT_TRUE(
+            pumpUntil([&] { return window->Parts().MainPictureBox()->Shared().FramesInFlight.load() == 0; }));
         clock.reset();
         std::lock_guard guard(requests->lock);
         EXPECT_GT(took, c.atLeastMs) << c.linked << ", from " << before << ": "
@@ -373,7 +375,7 @@ TEST_F(FrmImagesBoxModesTest, TheTitleBarIsPaintedAgainAsTheFullScreenPictureOpe
     ASSERT_FALSE(window->OwnFrame().isNull()) << "the window draws its own frame";
     ASSERT_TRUE(play(album(0)));
     ASSERT_TRUE(pumpUntil([&] { return boxShows(kAlbums[0].color); }, 30000));
-    TMainPicturePainter& painter = *window->MainPicturePainter();
+    TMainPicturePainter& painter = *window->Parts().MainPicturePainter();
     ASSERT_TRUE(pumpUntil([&] { return !window->MainPicture()->GetMainPictureFiles(false).isEmpty(); }));
     int framePaints = 0;
     const auto paint = window->OnPaintFrame;

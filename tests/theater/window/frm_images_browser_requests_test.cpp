@@ -92,7 +92,7 @@ protected:
     }
 
     TAlbumBrowser& browser() const { return *window->AlbumBrowser(); }
-    TAlbumBrowserPage& browserPage() const { return window->OptionsPages()->AlbumBrowser; }
+    TAlbumBrowserPage& browserPage() const { return window->Parts().OptionsPages()->AlbumBrowser; }
     QWidget* surface() const { return &window->Surface(); }
     const TAlbumList& library() const { return *window->ShownAlbums().Members; }
     int front() const
@@ -182,7 +182,7 @@ TEST_F(FrmImagesBrowserRequestsTest, EachRequestOfTheBrowserActsThroughTheWindow
              key = vcl::VK_F10;
              window->WindowKeyUp(key, 0);
          },
-         [&] { return window->OptionsHost() && window->OptionsHost()->Showing(); }},
+         [&] { return window->Parts().OptionsHost() && window->Parts().OptionsHost()->Showing(); }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.request) + ": " + step.action);

@@ -79,7 +79,7 @@ protected:
     {
         ASSERT_TRUE(zv::test::OpenScannedWindow(window, root, 2));
         window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
-        ASSERT_NE(window->Drop(), nullptr) << "the maxi window takes drops";
+        ASSERT_NE(window->Parts().Drop(), nullptr) << "the maxi window takes drops";
     }
     QWidget& surface() const { return window->Surface(); }
 
@@ -117,8 +117,8 @@ protected:
     {
         for (int y = 5; y < window->ClientHeight(); y += 9)
             for (int x = 5; x < window->ClientWidth(); x += 9)
-                if (dragOver(data, QPoint(x, y)) && window->Drop()->DragTarget()
-                    && wanted(*window->Drop()->DragTarget()))
+                if (dragOver(data, QPoint(x, y)) && window->Parts().Drop()->DragTarget()
+                    && wanted(*window->Parts().Drop()->DragTarget()))
                     return QPoint(x, y);
         return std::nullopt;
     }

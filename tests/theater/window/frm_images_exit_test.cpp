@@ -112,7 +112,7 @@ protected:
     }
     vcl::TMenuItem* optionsItem(const char* name) const
     {
-        return mini->Menus()->mnSkins->Items()->FindByName(QLatin1String(name));
+        return mini->Parts().Menus()->mnSkins->Items()->FindByName(QLatin1String(name));
     }
     int questions() const
     {

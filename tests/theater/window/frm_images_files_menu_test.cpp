@@ -201,7 +201,7 @@ TEST_F(FrmImagesFilesMenuTest, TheAlbumMenusOutsideProgramsAndFolderCommandsActO
 {
     open();
     vcl::FakeClock clock(1000000);
-    TExtPlayerPage& page = *window->ExtPlayerPage();
+    TExtPlayerPage& page = *window->Parts().ExtPlayerPage();
     ASSERT_TRUE(page.IsExtPlayerActive()) << "the browsed-to player is chosen and switched on";
     vcl::TMenuItem* menu = window->mnAlbumPopup()->Items();
     vcl::TMenuItem* playIn = menu->FindByName(QStringLiteral("mnExtPlayerPlayIn"));
@@ -313,7 +313,7 @@ TEST_F(FrmImagesFilesMenuTest, ThePlayerBrowsedToOnTheExternalPlayerPageOpensThe
     EXPECT_TRUE(names.contains(QStringLiteral("ZV Open With")));
 
     prompt.FileAnswers.push_back(browsedTo);
-    window->ExtPlayerPage()->btnBrowseForExtPlayer->Click();
+    window->Parts().ExtPlayerPage()->btnBrowseForExtPlayer->Click();
     names = openWithNames();
     ASSERT_FALSE(names.isEmpty());
     EXPECT_EQ(names.front(), QStringLiteral("zv-browsed"));

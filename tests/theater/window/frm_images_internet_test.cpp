@@ -59,8 +59,8 @@ protected:
 
 TEST_F(FrmImagesInternetTest, TheLastFmPageShowsOnItsSheetAndRefreshesOnlyWhileShown)
 {
-    TOptionsPanel* panel = window->OptionsPanel();
-    TScrobblerPage* page = window->ScrobblerPage();
+    TOptionsPanel* panel = window->Parts().OptionsPanel();
+    TScrobblerPage* page = window->Parts().ScrobblerPage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->cbScrobblerEnabled->Parent(), panel->tabOptInternetLastFM);
     EXPECT_EQ(page->eScrobblerPassword->Edit()->echoMode(), QLineEdit::Password);
@@ -74,7 +74,7 @@ TEST_F(FrmImagesInternetTest, TheLastFmPageShowsOnItsSheetAndRefreshesOnlyWhileS
     // Another sheet: the page is left and its timer stops.
     window->ShowOptions(panel->tabOptInternet, panel->pageOptInternet, panel->tabOptInternetProxy);
     ASSERT_TRUE(zv::test::pumpUntil([page] { return !page->tmScrobblerUpdate->Enabled(); }));
-    EXPECT_NE(window->ProxyPage(), nullptr);
+    EXPECT_NE(window->Parts().ProxyPage(), nullptr);
 }
 
 // A submission result shows on the open page at once, not only at the page's next second.
@@ -82,8 +82,8 @@ TEST_F(FrmImagesInternetTest, AScrobblerResultShowsOnTheOpenLastFmPageAtOnce)
 {
     // The page's own second never comes: only the result can refresh it.
     vcl::FakeClock clock(1000);
-    TOptionsPanel* panel = window->OptionsPanel();
-    TScrobblerPage* page = window->ScrobblerPage();
+    TOptionsPanel* panel = window->Parts().OptionsPanel();
+    TScrobblerPage* page = window->Parts().ScrobblerPage();
     window->ShowOptions(panel->tabOptInternet, panel->pageOptInternet, panel->tabOptInternetLastFM);
     ASSERT_TRUE(zv::test::pumpUntil([page] { return page->tmScrobblerUpdate->Enabled(); }));
     ASSERT_NE(page->lblScrobblerStatus->Caption(), QStringLiteral("BADSESSION"));
@@ -97,30 +97,30 @@ TEST_F(FrmImagesInternetTest, AScrobblerResultShowsOnTheOpenLastFmPageAtOnce)
 
 TEST_F(FrmImagesInternetTest, TheWindowTakesDropsInMaxiModeAndKnowsItsQuerySites)
 {
-    ASSERT_NE(window->Drop(), nullptr);
-    ASSERT_NE(window->Drop()->DropTarget(), nullptr);
-    EXPECT_TRUE(window->Drop()->DropTarget()->Active());
+    ASSERT_NE(window->Parts().Drop(), nullptr);
+    ASSERT_NE(window->Parts().Drop()->DropTarget(), nullptr);
+    EXPECT_TRUE(window->Parts().Drop()->DropTarget()->Active());
     EXPECT_TRUE(window->Surface().acceptDrops());
     window->RevokeDropTarget();
-    EXPECT_EQ(window->Drop()->DropTarget(), nullptr);
+    EXPECT_EQ(window->Parts().Drop()->DropTarget(), nullptr);
     EXPECT_FALSE(window->Surface().acceptDrops());
     window->RegisterDropTarget();
     EXPECT_TRUE(window->Surface().acceptDrops());
 
-    ASSERT_NE(window->QuerySites(), nullptr);
+    ASSERT_NE(window->Parts().QuerySites(), nullptr);
     // The installed queries folder of the test environment, whatever it holds, never offers a
     // retired site.
-    for (const QString& name : window->QuerySites()->Sites.Names)
+    for (const QString& name : window->Parts().QuerySites()->Sites.Names)
         EXPECT_FALSE(name.contains(QLatin1String("bbc"), Qt::CaseInsensitive)) << name.toStdString();
     EXPECT_FALSE(window->RunSiteQuery(-1, 0));
-    EXPECT_FALSE(window->RunSiteQuery(window->QuerySites()->Sites.Templates.size(), 0));
+    EXPECT_FALSE(window->RunSiteQuery(window->Parts().QuerySites()->Sites.Templates.size(), 0));
 }
 
 // The album menu lists the ticked sites; a tick on the "Web Sites" page lists them anew; a query
 // searches the album the menu was opened on.
 TEST_F(FrmImagesInternetTest, TheSiteMenusFollowThePageAndQueryTheMenusAlbum)
 {
-    TQuerySites& sites = *window->QuerySites();
+    TQuerySites& sites = *window->Parts().QuerySites();
     ASSERT_FALSE(sites.Sites.Templates.isEmpty()) << "the query templates of resources/queries load";
     vcl::TMenuItem* album
         = window->mnAlbumPopup()->Items()->FindByName(QStringLiteral("mnInternetQueryAlbum"));
@@ -139,9 +139,9 @@ TEST_F(FrmImagesInternetTest, TheSiteMenusFollowThePageAndQueryTheMenusAlbum)
         return names;
     };
     EXPECT_EQ(listed(), ticked());
-    TWebSitesPage* page = window->WebSitesPage();
+    TWebSitesPage* page = window->Parts().WebSitesPage();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->lvInternetSites->Parent(), window->OptionsPanel()->tabOptInternetWebSites);
+    EXPECT_EQ(page->lvInternetSites->Parent(), window->Parts().OptionsPanel()->tabOptInternetWebSites);
     page->lvInternetSites->SetChecked(0, !sites.Sites.Checked[0]);
     page->lvInternetSites->OnClickCheck(page->lvInternetSites);
     EXPECT_EQ(listed(), ticked());
@@ -153,9 +153,9 @@ TEST_F(FrmImagesInternetTest, TheSiteMenusFollowThePageAndQueryTheMenusAlbum)
     });
     TAlbum menuAlbum {QStringLiteral("/music/Quiet Band/Slow Record")};
     menuAlbum.Title = QStringLiteral("Slow Record");
-    window->Mouse().Popup.PopupAlbum = &menuAlbum;
+    window->Parts().Mouse().Popup.PopupAlbum = &menuAlbum;
     const bool ran = window->RunSiteQuery(0, 1);
-    window->Mouse().Popup = TPopupContext();
+    window->Parts().Mouse().Popup = TPopupContext();
     SetBrowserOpener(nullptr);
     ASSERT_TRUE(ran);
     ASSERT_EQ(opened.size(), 1);
@@ -169,12 +169,12 @@ TEST_F(FrmImagesInternetTest, TheSiteMenusFollowThePageAndQueryTheMenusAlbum)
 // searched as the link's text, without album.
 TEST_F(FrmImagesInternetTest, TheArtistMenusListTheSitesAndSearchAnArtistLinksText)
 {
-    TQuerySites& sites = *window->QuerySites();
+    TQuerySites& sites = *window->Parts().QuerySites();
     ASSERT_FALSE(sites.Sites.Templates.isEmpty()) << "the query templates of resources/queries load";
     vcl::TMenuItem* info = window->mnAlbumPopup()->Items()->FindByName(QStringLiteral("mnInfoSearch"));
     ASSERT_NE(info, nullptr);
-    ASSERT_NE(window->mnArtistInfo(), nullptr);
-    vcl::TMenuItem* artist = window->mnArtistInfo()->Items();
+    ASSERT_NE(window->Parts().mnArtistInfo(), nullptr);
+    vcl::TMenuItem* artist = window->Parts().mnArtistInfo()->Items();
     const auto listed = [](vcl::TMenuItem* menu) {
         QStringList names;
         for (int i = 0; i < menu->Count(); ++i)
@@ -192,7 +192,7 @@ TEST_F(FrmImagesInternetTest, TheArtistMenusListTheSitesAndSearchAnArtistLinksTe
     EXPECT_EQ(listed(artist), ticked + QStringList {"-"} + pages);
 
     // Every site unticked: the searches go, the web pages stay without a leading separator.
-    TWebSitesPage* page = window->WebSitesPage();
+    TWebSitesPage* page = window->Parts().WebSitesPage();
     for (int i = 0; i < sites.Sites.Names.size(); ++i)
         page->lvInternetSites->SetChecked(i, false);
     page->lvInternetSites->OnClickCheck(page->lvInternetSites);
@@ -210,11 +210,11 @@ TEST_F(FrmImagesInternetTest, TheArtistMenusListTheSitesAndSearchAnArtistLinksTe
     });
     TAlbum playing {QStringLiteral("/music/Quiet Band/Slow Record")};
     TTextElem link(QStringLiteral("Linked Singer"));
-    window->Mouse().Popup.PopupAlbum = &playing;
-    window->Mouse().Popup.PopupKind = popup_kind::kArtistLink;
+    window->Parts().Mouse().Popup.PopupAlbum = &playing;
+    window->Parts().Mouse().Popup.PopupKind = popup_kind::kArtistLink;
     gElemManager->PopupElem = &link;
     artist->Items(0)->Click();
-    window->Mouse().Popup = TPopupContext();
+    window->Parts().Mouse().Popup = TPopupContext();
     gElemManager->PopupElem = nullptr;
     SetBrowserOpener(nullptr);
     ASSERT_EQ(opened.size(), 1);

@@ -81,7 +81,7 @@ protected:
 TEST_F(FrmImagesKeysTest, TheSelectedSchemesLoadAtTheFirstShowAndAShortcutActs)
 {
     open();
-    TWindowKeys* keys = window->Keys();
+    TWindowKeys* keys = window->Parts().Keys();
     ASSERT_NE(keys, nullptr);
 
     const THotkeyBindings& global = keys->GlobalBindings();
@@ -105,9 +105,9 @@ TEST_F(FrmImagesKeysTest, AMediaKeyPressedInTheWindowActsWhenItsSwitchIsOn)
     gSettings->WriteSectionBool(QStringLiteral("Keys"), QStringLiteral("MMVolumeUp"), true);
     gSettings->WriteSectionBool(QStringLiteral("Keys"), QStringLiteral("MMStop"), false);
     open();
-    ASSERT_NE(window->MediaKeys(), nullptr);
-    EXPECT_TRUE(window->MediaKeys()->Options.VolumeUp);
-    EXPECT_FALSE(window->MediaKeys()->Options.Stop);
+    ASSERT_NE(window->Parts().MediaKeys(), nullptr);
+    EXPECT_TRUE(window->Parts().MediaKeys()->Options.VolumeUp);
+    EXPECT_FALSE(window->Parts().MediaKeys()->Options.Stop);
     TAudioManager& engine = *gAudioManager.load();
     engine.SetVolume(60);
 
@@ -115,7 +115,7 @@ TEST_F(FrmImagesKeysTest, AMediaKeyPressedInTheWindowActsWhenItsSwitchIsOn)
     vcl::InputPump pump(input);
     pump.KeyDown(window->Widget(), Qt::Key_VolumeUp);
     EXPECT_TRUE(zv::test::pumpUntil([&] { return engine.GetVolume() == 70; }));
-    EXPECT_EQ(window->MediaKeys()->AppCommand(13), 0) << "stop is switched off";
+    EXPECT_EQ(window->Parts().MediaKeys()->AppCommand(13), 0) << "stop is switched off";
 }
 
 // A key pressed in the window goes to the in-window shortcuts first: Ctrl+M is bound (volume
@@ -173,11 +173,11 @@ TEST_F(FrmImagesKeysTest, TheMainPictureShortcutsSwitchItsModeAndOverlays)
     zv::test::writeAll(shortcutScheme,
                        "toggle lyrics=Ctrl+L\ntoggle artist-info=Ctrl+I\ntoggle album/artist=Ctrl+T\n");
     open();
-    TMainPicturePainter* picture = window->MainPicturePainter();
+    TMainPicturePainter* picture = window->Parts().MainPicturePainter();
     ASSERT_NE(picture, nullptr);
     ASSERT_EQ(picture->Mode(), 1);
     ASSERT_FALSE(picture->ShowLyrics);
-    TWindowKeys& keys = *window->Keys();
+    TWindowKeys& keys = *window->Parts().Keys();
 
     struct Step {
         char key;
@@ -209,17 +209,18 @@ TEST_F(FrmImagesKeysTest, TheMainPictureShortcutsSwitchItsModeAndOverlays)
 TEST_F(FrmImagesKeysTest, TheKeyPagesShowTheSelectedSchemesAndHoldTheLiveBindings)
 {
     open();
-    THotkeysPage* global = window->HotkeysPage();
-    THotkeysPage* shortcuts = window->ShortcutsPage();
+    THotkeysPage* global = window->Parts().HotkeysPage();
+    THotkeysPage* shortcuts = window->Parts().ShortcutsPage();
     ASSERT_NE(global, nullptr);
     ASSERT_NE(shortcuts, nullptr);
-    EXPECT_EQ(global->grid->Parent(), window->OptionsPanel()->tabHotkeys);
-    EXPECT_EQ(shortcuts->grid->Parent(), window->OptionsPanel()->tabShortcuts);
-    EXPECT_FALSE(window->OptionsPanel()->tabATIRemote->TabVisible()) << "no remote-control software here";
+    EXPECT_EQ(global->grid->Parent(), window->Parts().OptionsPanel()->tabHotkeys);
+    EXPECT_EQ(shortcuts->grid->Parent(), window->Parts().OptionsPanel()->tabShortcuts);
+    EXPECT_FALSE(window->Parts().OptionsPanel()->tabATIRemote->TabVisible())
+        << "no remote-control software here";
     EXPECT_EQ(global->ddSchemes->Text(), QStringLiteral("WindowTest"));
     EXPECT_EQ(shortcuts->ddSchemes->Text(), QStringLiteral("WindowTest"));
-    EXPECT_EQ(global->GridBindings(), window->Keys()->GlobalBindings());
-    EXPECT_EQ(shortcuts->GridBindings(), window->Keys()->ShortcutBindings());
+    EXPECT_EQ(global->GridBindings(), window->Parts().Keys()->GlobalBindings());
+    EXPECT_EQ(shortcuts->GridBindings(), window->Parts().Keys()->ShortcutBindings());
     const int volumeDown = HotkeyFunctionIndex(QStringLiteral("volume down"));
     EXPECT_EQ(shortcuts->grid->Cell(1, volumeDown + 1), QString::number(vcl::HK_CTRL | 'M'));
 
@@ -228,7 +229,7 @@ TEST_F(FrmImagesKeysTest, TheKeyPagesShowTheSelectedSchemesAndHoldTheLiveBinding
     shortcuts->ddHotkeysSchemesChange();
     TAudioManager& engine = *gAudioManager.load();
     engine.SetVolume(60);
-    EXPECT_FALSE(window->Keys()->ExecuteShortcut(vcl::HK_CTRL | 'M'));
+    EXPECT_FALSE(window->Parts().Keys()->ExecuteShortcut(vcl::HK_CTRL | 'M'));
     EXPECT_EQ(engine.GetVolume(), 60);
 }
 

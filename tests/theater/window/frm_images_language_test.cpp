@@ -129,7 +129,7 @@ private:
 TEST_F(FrmImagesLanguageTest, TheLanguageMenuSwitchesTheWindowsMenuTextsWhileItRuns)
 {
     open();
-    TTheaterMenus& menus = *window->Menus();
+    TTheaterMenus& menus = *window->Parts().Menus();
     vcl::TMenuItem* languages = menus.mnMainOptions->Items()->FindByName(QStringLiteral("mnLanguages"));
     ASSERT_EQ(languages, menus.mnLanguages) << "the language menu sits in the Options menu";
 

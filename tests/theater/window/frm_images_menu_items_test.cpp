@@ -149,7 +149,7 @@ protected:
 
     vcl::TMenuItem* viewItem(const char* name) const
     {
-        return window->Menus()->mnMainView->Items()->FindByName(QLatin1String(name));
+        return window->Parts().Menus()->mnMainView->Items()->FindByName(QLatin1String(name));
     }
     // The View menu opened from its title, the item of that name chosen (empty: dismissed).
     void openViewMenu(const QString& choose)
@@ -164,8 +164,8 @@ protected:
     // The options on the "Colors" page.
     TColorSchemePage& colorsPage()
     {
-        window->ShowOptions(window->OptionsPanel()->tabColors);
-        TColorSchemePage* page = window->ColorSchemePage();
+        window->ShowOptions(window->Parts().OptionsPanel()->tabColors);
+        TColorSchemePage* page = window->Parts().ColorSchemePage();
         EXPECT_TRUE(pumpUntil([page] { return page && page->clrClipboard->Widget()->isVisible(); }));
         return *page;
     }
@@ -190,7 +190,7 @@ TEST_F(FrmImagesMenuItemsTest, SuspendInternetOfTheEmptySpotsMenuTurnsTheWebOffA
     const vcl::TPoint spot = emptySpot();
     ASSERT_GE(spot.x(), 0) << "the window has a spot without elements";
     vcl::TMenuItem* item
-        = window->Menus()->mnMainPopup->Items()->FindByName(QStringLiteral("mnPauseInternet"));
+        = window->Parts().Menus()->mnMainPopup->Items()->FindByName(QStringLiteral("mnPauseInternet"));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->Caption(), QStringLiteral("Suspend Internet"));
     EXPECT_TRUE(item->Visible());
@@ -272,7 +272,7 @@ TEST_F(FrmImagesMenuItemsTest, MinimizeToTrayOfTheViewMenuIsAHiddenCheckMarkKept
         open();
         vcl::FakeClock clock(1000000);
         vcl::TMenuItem* item
-            = window->Menus()->mnMainView->Items()->FindByName(QStringLiteral("mnMinimizeToTray"));
+            = window->Parts().Menus()->mnMainView->Items()->FindByName(QStringLiteral("mnMinimizeToTray"));
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->Caption(), QStringLiteral("Minimize to Tray"));
         const TElem* title = gElemManager->FindElemById(kViewTitle);
@@ -291,7 +291,7 @@ TEST_F(FrmImagesMenuItemsTest, MinimizeToTrayOfTheViewMenuIsAHiddenCheckMarkKept
         EXPECT_EQ(gSettings->ReadBoolValue(QStringLiteral("MinimizeToTray"), stored), !stored);
 
         open();
-        item = window->Menus()->mnMainView->Items()->FindByName(QStringLiteral("mnMinimizeToTray"));
+        item = window->Parts().Menus()->mnMainView->Items()->FindByName(QStringLiteral("mnMinimizeToTray"));
         EXPECT_EQ(item->Checked(), !stored);
         window.reset();
     }
@@ -347,7 +347,7 @@ TEST_F(FrmImagesMenuItemsTest, TheViewMenusExportAndPlayerItemsShowTurnOverAndAc
         EXPECT_EQ(settings.MSNShowNowPlaying, row.msnChecked);
         EXPECT_FALSE(viewItem("mnCDArtWhenInTray")->Visible());
         EXPECT_EQ(viewItem("mnCDArtWhenInTray")->Checked(), row.cdArtChecked);
-        EXPECT_EQ(window->Modes().Options.TrayShowCDArt, row.cdArtChecked);
+        EXPECT_EQ(window->Parts().Modes().Options.TrayShowCDArt, row.cdArtChecked);
         gSettings->SetSection(QStringLiteral("CD-Art Display"));
         EXPECT_EQ(gSettings->ReadBoolValue(QStringLiteral("ShowWhenInTray"), !row.cdArtChecked),
                   row.cdArtChecked);
@@ -475,11 +475,11 @@ TEST_F(FrmImagesMenuItemsTest, TheWizardsSchemeAndLastFmAccountReachTheWindow)
         EXPECT_EQ(colors.CaptureScheme(), colors.SchemeValues(row.index));
         EXPECT_EQ(window->Settings().Colors, ElementsOfScheme(colors.SchemeValues(row.index)))
             << "the window's own colours";
-        EXPECT_EQ(window->ColorSchemePage()->cbColorsSchemes->Text(), names[row.index]);
+        EXPECT_EQ(window->Parts().ColorSchemePage()->cbColorsSchemes->Text(), names[row.index]);
     }
 
     TScrobbler& scrobbler = wizard.Scrobbler();
-    TScrobblerPage& lastFm = *window->ScrobblerPage();
+    TScrobblerPage& lastFm = *window->Parts().ScrobblerPage();
     scrobbler.Username = QStringLiteral("wizard-user");
     scrobbler.Enabled = true;
     ASSERT_NE(lastFm.eScrobblerUsername->Text(), scrobbler.Username);
@@ -540,8 +540,8 @@ TEST_F(FrmImagesMenuItemsTest, MyPageOfACoversMenuAndTheScrobblersLogoOpenTheSer
     window->Scrobbler().Enabled = false;
     window->Scrobbler().Username.clear();
 
-    ASSERT_NE(window->ScrobblerPage(), nullptr);
-    vcl::TImage& logo = *window->ScrobblerPage()->imgScrobbler;
+    ASSERT_NE(window->Parts().ScrobblerPage(), nullptr);
+    vcl::TImage& logo = *window->Parts().ScrobblerPage()->imgScrobbler;
     EXPECT_FALSE(logo.Picture().isNull()) << "the service's logo is shown";
     opened.clear();
     pump.Click(logo.Widget(), logo.Widget()->rect().center());

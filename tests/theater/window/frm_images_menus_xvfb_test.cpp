@@ -180,13 +180,13 @@ TEST_F(FrmImagesMenusOnXvfb, TheSongListMenuOpensAtThePointerAndSelectOpensPower
     const QPoint pointer = screenPointOf(button->Rect);
 
     // Power Selection runs its own loop too: a timer looks at it once it shows and closes it.
-    QMenu* songListMenu = window->mnSongList()->Items()->SubMenu();
+    QMenu* songListMenu = window->Parts().mnSongList()->Items()->SubMenu();
     ASSERT_NE(songListMenu, nullptr);
     QStringList artists;
     bool dialogShown = false;
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
-        TfPowerSelection* dialog = window->PowerSelection();
+        TfPowerSelection* dialog = window->Parts().PowerSelection();
         if (!dialogShown && dialog && dialog->Widget()->isVisible()) {
             dialogShown = true;
             artists = dialog->Names();
@@ -196,7 +196,7 @@ TEST_F(FrmImagesMenusOnXvfb, TheSongListMenuOpensAtThePointerAndSelectOpensPower
     user.start(50);
     ASSERT_TRUE(clickWindow(button->Rect));
     const QRect menuShown = chooseWhenShown(songListMenu, QStringLiteral("Select..."), [&] {
-        return dialogShown && !window->PowerSelection()->Widget()->isVisible();
+        return dialogShown && !window->Parts().PowerSelection()->Widget()->isVisible();
     });
     user.stop();
     ASSERT_FALSE(menuShown.isNull()) << "the song-list menu did not open";
@@ -225,9 +225,10 @@ TEST_F(FrmImagesMenusOnXvfb, ARightClickBelowThePlaylistTabsOpensItsMenuAndNewPl
     const vcl::TRect area = vcl::Rect(column.Left, column.Bottom - 6, column.Right, column.Bottom);
     const TElem* elem
         = gElemManager->FindPopupElemAt(vcl::TPoint((area.Left + area.Right) / 2, area.Top + 3));
-    ASSERT_TRUE(elem && elem->PopupMenu == window->mnPlaylist()) << "the area below the tabs has the menu";
+    ASSERT_TRUE(elem && elem->PopupMenu == window->Parts().mnPlaylist())
+        << "the area below the tabs has the menu";
 
-    QMenu* menu = window->mnPlaylist()->Items()->SubMenu();
+    QMenu* menu = window->Parts().mnPlaylist()->Items()->SubMenu();
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(clickWindow(area, 3));
     const QRect shown = chooseWhenShown(menu, QStringLiteral("New Playlist"),

@@ -100,8 +100,9 @@ TEST_F(FrmImagesMiniColorsTest, UseMainWindowColorsSwitchesTheStripBetweenTheSch
 {
     TFrmImages& window = open();
     vcl::TMenuItem* useMain
-        = window.Menus()->mnSkins->Items()->FindByName(QStringLiteral("mnMiniPlayerUseMainColors"));
-    vcl::TMenuItem* colors = window.Menus()->mnSkins->Items()->FindByName(QStringLiteral("mnMiniColors"));
+        = window.Parts().Menus()->mnSkins->Items()->FindByName(QStringLiteral("mnMiniPlayerUseMainColors"));
+    vcl::TMenuItem* colors
+        = window.Parts().Menus()->mnSkins->Items()->FindByName(QStringLiteral("mnMiniColors"));
     ASSERT_NE(useMain, nullptr);
     ASSERT_NE(colors, nullptr);
     const auto showsScheme = [&] {
@@ -161,7 +162,7 @@ TEST_F(FrmImagesMiniColorsTest, EachColourItemPreviewsOnTheStripAndOkKeepsItWhil
     };
     gSettings->WriteSectionBool(kMiniSection, QStringLiteral("UseMainColors"), false);
     TFrmImages& window = open();
-    TDisplayModes& modes = window.Modes();
+    TDisplayModes& modes = window.Parts().Modes();
     constexpr vcl::TColor kOwnPreview = 0x00FFFF;
     constexpr vcl::TColor kOwnChosen = 0xFF00FF;
     for (const char* item : {"mnMiniColorFont", "mnMiniColorHeader", "mnMiniColorControls"}) {

@@ -58,7 +58,7 @@ protected:
         gSettings->WriteSectionBool(QStringLiteral("Lyrics"), QStringLiteral("DisplayInfos"), true);
         QDir(root).removeRecursively();
     }
-    TMainPictureShared& shared() { return window->MainPictureBox()->Shared(); }
+    TMainPictureShared& shared() { return window->Parts().MainPictureBox()->Shared(); }
 
     QString root;
     vcl::ScriptedPrompt prompt;  // answers the first-run wizard
@@ -72,7 +72,7 @@ TEST_F(FrmImagesModeSlideTest, TheNewModesPictureSlidesInOverFiveHundredMillisec
     window->PreviewAlbum(nullptr, window->AlbumBrowser()->VisibleAlbums.front(), -1);
     window->Play();
     ASSERT_TRUE(pumpUntil([] { return gAudioManager.load()->IsPlaying(); }, 30000));
-    TMainPicturePainter& painter = *window->MainPicturePainter();
+    TMainPicturePainter& painter = *window->Parts().MainPicturePainter();
     // No artist text comes in over the artist pictures: only the slide presents the box.
     painter.ShowArtistInfo = false;
     ASSERT_TRUE(pumpUntil(

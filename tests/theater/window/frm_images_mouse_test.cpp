@@ -144,7 +144,7 @@ protected:
     // An album menu item clicked as after a right click on the song of the album.
     void clickAlbumMenuItem(TSong* song, TAlbum* album, const char* name)
     {
-        TPopupContext& popup = window->Mouse().Popup;
+        TPopupContext& popup = window->Parts().Mouse().Popup;
         popup = TPopupContext();
         popup.PopupSong = song;
         popup.PopupAlbum = album;
@@ -206,7 +206,7 @@ TEST_F(FrmImagesMouseTest, ACoverClickPreviewsARightClickOpensTheAlbumMenuAndThe
     ASSERT_FALSE(prompt.Asked().empty());
     EXPECT_EQ(prompt.Asked().back().kind, QStringLiteral("popup"));
     EXPECT_EQ(prompt.Asked().back().text, menu.Name);
-    const TPopupContext& context = window->Mouse().Popup;
+    const TPopupContext& context = window->Parts().Mouse().Popup;
     EXPECT_EQ(context.PopupAlbum, browser().VisibleAlbums[1]);
     EXPECT_EQ(context.PopupKind, popup_kind::kBrowserAlbum | popup_kind::kAlbum | 0x100);
     // The table's row for a browser cover while the playlist panel's deck is idle.
@@ -232,7 +232,7 @@ TEST_F(FrmImagesMouseTest, ACoverClickPreviewsARightClickOpensTheAlbumMenuAndThe
                                       "mnFilesExplore",
                                       "mnStudioEditTags2"};
     EXPECT_EQ(visibleItems(menu.Items()), expected);
-    EXPECT_FALSE(window->Popup().PopupOpen);
+    EXPECT_FALSE(window->Parts().Popup().PopupOpen);
 
     // The click that closed the menu (within 100 ms) is not a click on the window.
     pump.Click(surface(), coverOf(1));
@@ -275,18 +275,19 @@ TEST_F(FrmImagesMouseTest, WithTheStandardFrameTheTopMenuBarShowsItsTitlesAndEac
     EXPECT_EQ(prompt.Asked().back().text, QStringLiteral("mnMainFiles"));
     EXPECT_EQ(prompt.Asked().back().point,
               vcl::TPoint(surface()->mapToGlobal(QPoint(titles[0].Left - 1, titles[0].Bottom + 1))));
-    ASSERT_NE(window->BatchWindow(), nullptr);
-    EXPECT_TRUE(window->BatchWindow()->Showing());
+    ASSERT_NE(window->Parts().BatchWindow(), nullptr);
+    EXPECT_TRUE(window->Parts().BatchWindow()->Showing());
 
     // "View": the auto-hide switch goes off, in the switches, the settings and its check mark.
     clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
-    const bool before = window->ViewPanels()->Switches.AutoHidePanels;
+    const bool before = window->Parts().ViewPanels()->Switches.AutoHidePanels;
     prompt.PopupAnswers.push_back(QStringLiteral("mnMainViewAutoHidePanel"));
     pump.Click(surface(), centreOf(titles[2]));
     EXPECT_EQ(prompt.Asked().back().text, QStringLiteral("mnMainView"));
-    EXPECT_EQ(window->ViewPanels()->Switches.AutoHidePanels, !before);
+    EXPECT_EQ(window->Parts().ViewPanels()->Switches.AutoHidePanels, !before);
     EXPECT_EQ(window->Settings().Gui.AutoHidePanels, !before);
-    EXPECT_EQ(window->Menus()
+    EXPECT_EQ(window->Parts()
+                  .Menus()
                   ->mnMainView->Items()
                   ->FindByName(QStringLiteral("mnMainViewAutoHidePanel"))
                   ->Checked(),
@@ -333,15 +334,15 @@ TEST_F(FrmImagesMouseTest, TheAlbumMenusCoverSearchItemsSearchTheClickedAlbumOrO
 {
     open();
     vcl::FakeClock clock(1000000);
-    TOptionsPanel& panel = *window->OptionsPanel();
-    ASSERT_NE(window->AlbumArtPage(), nullptr);
-    TAlbumArtPage& page = *window->AlbumArtPage();
+    TOptionsPanel& panel = *window->Parts().OptionsPanel();
+    ASSERT_NE(window->Parts().AlbumArtPage(), nullptr);
+    TAlbumArtPage& page = *window->Parts().AlbumArtPage();
     page.ShowAlbumArtSearchPanel(false);
-    ASSERT_EQ(window->Mouse().Popup.PopupAlbum, nullptr);
+    ASSERT_EQ(window->Parts().Mouse().Popup.PopupAlbum, nullptr);
     ASSERT_EQ(window->GetLatestAlbum(), nullptr);
     for (auto command : {TAlbumArtMenuCommand::BatchSearch, TAlbumArtMenuCommand::SearchPanel})
         window->AlbumArtMenuCommand(command);
-    EXPECT_FALSE(window->OptionsHost()->Showing()) << "no album: nothing";
+    EXPECT_FALSE(window->Parts().OptionsHost()->Showing()) << "no album: nothing";
     EXPECT_FALSE(page.pnlAlbumArtSearchManual->Visible()) << "no album: nothing";
 
     const struct {
@@ -350,13 +351,13 @@ TEST_F(FrmImagesMouseTest, TheAlbumMenusCoverSearchItemsSearchTheClickedAlbumOrO
     } pages[] = {{"mnAutoArtBatchSearch", panel.tabAlbumArtSearchNow},
                  {"mnImageRenameOptions", panel.tabAlbumArtFilenames}};
     for (const auto& p : pages) {
-        window->OptionsHost()->Hide();
+        window->Parts().OptionsHost()->Hide();
         panel.ctrlOptionsPage->SetActivePage(panel.tabGUI);
         panel.ctrlAlbumArtPages->SetActivePage(panel.tabAlbumArtSearchOptions);
         clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
         prompt.PopupAnswers.push_back(QLatin1String(p.item));
         pump.Click(surface(), coverOf(1), vcl::mbRight);
-        EXPECT_TRUE(window->OptionsHost()->Showing()) << p.item;
+        EXPECT_TRUE(window->Parts().OptionsHost()->Showing()) << p.item;
         EXPECT_EQ(panel.ctrlOptionsPage->ActivePage(), panel.tabAlbumArt) << p.item;
         EXPECT_EQ(panel.ctrlAlbumArtPages->ActivePage(), p.sheet) << p.item;
     }
@@ -423,7 +424,7 @@ TEST_F(FrmImagesMouseTest, TheLyricsMenuPastesCopiesClearsAndSearchesForTheClick
     ASSERT_NE(gLyricsStore, nullptr);
     TLyricsOptions files;
     files.SearchWeb = false;
-    window->LyricsSearch()->SetOptions(files);
+    window->Parts().LyricsSearch()->SetOptions(files);
     TAlbum* album = browser().VisibleAlbums.front();
     ASSERT_TRUE(album->Songs && album->Songs->Count() > 0);
     TSong* song = album->Songs->GetSong(0);
@@ -436,8 +437,8 @@ TEST_F(FrmImagesMouseTest, TheLyricsMenuPastesCopiesClearsAndSearchesForTheClick
     EXPECT_EQ(gLyricsStore->GetLyrics(*song->Tag, true), pasted);
     EXPECT_EQ(song->LyricsState, 3);
 
-    window->MainPicturePainter()->Overlay.SetLines({QStringLiteral("Over"), QStringLiteral("the box")},
-                                                   false);
+    window->Parts().MainPicturePainter()->Overlay.SetLines(
+        {QStringLiteral("Over"), QStringLiteral("the box")}, false);
     click("mnLyricsCopy");
     EXPECT_EQ(clipboard->text(), QStringLiteral("Over\nthe box"));
 
@@ -489,7 +490,7 @@ TEST_F(FrmImagesMouseTest, TheLyricsMenuMarksOrClearsAWholeAlbumAndEditsTheClick
 
     gLyricsStore->SetLyrics(*first->Tag, QStringLiteral("First verse"));
     const int boxWidth = window->Layout().MainImageRect.Width();
-    const QFont overlayFont = window->MainPicturePainter()->OverlaySettings().Font.ToQFont();
+    const QFont overlayFont = window->Parts().MainPicturePainter()->OverlaySettings().Font.ToQFont();
     QString shown;
     int shownWidth = 0;
     QString shownFamily;
@@ -555,7 +556,7 @@ TEST_F(FrmImagesMouseTest, DraggingTheMiniStripsTopBarMovesTheWindowWithTheCurso
     }
     pump.MouseUp(strip, strip->mapFromGlobal(pressed + QPoint(100, 90)));
     const QPoint dropped = start + QPoint(100, 90);
-    EXPECT_EQ(window->Modes().MiniRect.topLeft(), dropped);
+    EXPECT_EQ(window->Parts().Modes().MiniRect.topLeft(), dropped);
     handAt({30, 30});
     EXPECT_EQ(placed(), dropped) << "released: the window stays";
 
@@ -575,7 +576,7 @@ TEST_F(FrmImagesMouseTest, TheMiniStripsOptionsSquareOpensItsOptionsAndAlwaysOnT
     const vcl::TPoint at = centreOf(square->Rect);
     ASSERT_TRUE(window->Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     vcl::TMenuItem* onTop
-        = window->Menus()->mnSkins->Items()->FindByName(QStringLiteral("mnMiniAlwaysOnTop"));
+        = window->Parts().Menus()->mnSkins->Items()->FindByName(QStringLiteral("mnMiniAlwaysOnTop"));
     ASSERT_NE(onTop, nullptr);
 
     const std::size_t asked = prompt.Asked().size();  // the first-run wizard may have come
@@ -586,15 +587,16 @@ TEST_F(FrmImagesMouseTest, TheMiniStripsOptionsSquareOpensItsOptionsAndAlwaysOnT
     EXPECT_EQ(prompt.Asked().back().text, QStringLiteral("mnSkins"));
     EXPECT_EQ(prompt.Asked().back().point, surface()->mapToGlobal(at)) << "at the cursor";
     EXPECT_FALSE(window->Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_FALSE(window->Modes().Options.AlwaysOnTop);
+    EXPECT_FALSE(window->Parts().Modes().Options.AlwaysOnTop);
     EXPECT_FALSE(window->Settings().MiniPlayer.AlwaysOnTop);
-    EXPECT_TRUE(window->Modes().tmMouseOver->Enabled()) << "the mouse-over check runs again";
+    EXPECT_TRUE(window->Parts().Modes().tmMouseOver->Enabled()) << "the mouse-over check runs again";
 
     prompt.PopupAnswers.push_back(QString());
     window->TopMenuCommand(14, vcl::TRect());
     ASSERT_EQ(prompt.Asked().size(), asked + 2);
     EXPECT_FALSE(onTop->Checked());
-    EXPECT_TRUE(window->Menus()->mnSkins->Items()->FindByName(QStringLiteral("mnSkinFadeOut"))->Checked());
+    EXPECT_TRUE(
+        window->Parts().Menus()->mnSkins->Items()->FindByName(QStringLiteral("mnSkinFadeOut"))->Checked());
 }
 
 // A real click on the options square of a strip that was the maxi window before: the elements
@@ -716,7 +718,7 @@ TEST_F(FrmImagesMouseTest, TheHoverHighlightBrightensTheElementUnderTheCursorAnd
     const TElem* target = gElemManager->FindHighlightElemAt(at, 0, nullptr);
     ASSERT_NE(target, nullptr);
     ASSERT_LT(target->Rect.Width() * target->Rect.Height(), THoverHighlight::kMaxArea);
-    const THoverHighlight& hover = window->Hover();
+    const THoverHighlight& hover = window->Parts().Hover();
     ASSERT_EQ(hover.HoverRect, target->Rect);
     const vcl::TRect r = hover.HoverRect;
     const QImage under = hover.HoverBackground;
@@ -739,8 +741,8 @@ TEST_F(FrmImagesMouseTest, TheHoverHighlightBrightensTheElementUnderTheCursorAnd
     const vcl::TPoint empty = centreOf(window->Layout().MainImageRect);
     ASSERT_EQ(gElemManager->FindHighlightElemAt(empty, 0, nullptr), nullptr);
     pump.MouseMove(surface(), empty);
-    EXPECT_EQ(window->Hover().HoverRect, vcl::Rect(-1, -1, -1, -1));
-    EXPECT_EQ(window->Hover().HoverElem(), nullptr);
+    EXPECT_EQ(window->Parts().Hover().HoverRect, vcl::Rect(-1, -1, -1, -1));
+    EXPECT_EQ(window->Parts().Hover().HoverElem(), nullptr);
     EXPECT_EQ(front.copy(r.ToQRect()).convertToFormat(under.format()), under);
 }
 
@@ -795,8 +797,8 @@ TEST_F(FrmImagesMouseTest, AnElementsHighlightHandlerSuppressesTheWindowsBrighte
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_TRUE(calls[0].enter);
         EXPECT_EQ(calls[0].screen, screenInside);
-        ASSERT_NE(window->Hover().HoverElem(), nullptr);
-        EXPECT_EQ(window->Hover().HoverElem()->Value, 7);
+        ASSERT_NE(window->Parts().Hover().HoverElem(), nullptr);
+        EXPECT_EQ(window->Parts().Hover().HoverElem()->Value, 7);
         const QImage shown = front.copy(r.ToQRect());
         if (own) {
             EXPECT_EQ(shown, before);
@@ -821,9 +823,9 @@ TEST_F(FrmImagesMouseTest, AnElementsHighlightHandlerSuppressesTheWindowsBrighte
     ASSERT_NE(QSize(cover.Width(), cover.Height()), QSize(r.Width(), r.Height()));
     ASSERT_LT(cover.Width() * cover.Height(), THoverHighlight::kMaxArea) << "small enough to brighten";
     pump.MouseMove(surface(), vcl::TPoint(cover.Left + 3, cover.Bottom - 3));
-    ASSERT_NE(window->Hover().HoverElem(), nullptr);
-    EXPECT_EQ(window->Hover().HoverElem()->Rect, cover);
-    EXPECT_EQ(window->Hover().HoverBackground.size(), QSize(r.Width(), r.Height()));
+    ASSERT_NE(window->Parts().Hover().HoverElem(), nullptr);
+    EXPECT_EQ(window->Parts().Hover().HoverElem()->Rect, cover);
+    EXPECT_EQ(window->Parts().Hover().HoverBackground.size(), QSize(r.Width(), r.Height()));
 }
 
 TEST_F(FrmImagesMouseTest, TheWheelOverTheBrowserScrollsItAndADragOnTheVolumeKnobSetsTheVolume)
@@ -940,7 +942,7 @@ TEST_F(FrmImagesMouseTest, DraggingThePreviewBandsBoxScrollsTheRowByTheAlbumsItC
     window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
     const TElem* box = gElemManager->FindElemById(kBandWindowElemId);
     ASSERT_NE(box, nullptr);
-    const double scale = window->Bars()->BandScale();
+    const double scale = window->Parts().Bars()->BandScale();
     ASSERT_GT(scale, 4.0);
     const vcl::TPoint from = centreOf(box->Rect);
     pump.MouseDown(surface(), from);
@@ -958,7 +960,7 @@ TEST_F(FrmImagesMouseTest, ASearchMarksTheBrowsersScrollingLimitUntilEscEndsIt)
     open();
     ASSERT_EQ(browser().ScrollLimit, TAlbumBrowser::kNoScrollLimit);
     vcl::FakeClock clock(1000000);
-    TTheaterFilters& filters = *window->Filters();
+    TTheaterFilters& filters = *window->Parts().Filters();
     pump.Click(surface(), centreOf(gElemManager->FindElemById(kHelpSearchBox)->Rect));
     for (Qt::Key key : {Qt::Key_A, Qt::Key_L, Qt::Key_B, Qt::Key_U, Qt::Key_M}) {
         pump.KeyDown(window->Widget(), key);
@@ -983,7 +985,7 @@ TEST_F(FrmImagesMouseTest, AResizeTakesTheKeysFromTheSearchBoxUntilItIsClickedAg
 {
     open();
     vcl::FakeClock clock(1000000);  // the delayed search waits
-    TTheaterFilters& filters = *window->Filters();
+    TTheaterFilters& filters = *window->Parts().Filters();
     const auto type = [&](Qt::Key key) {
         pump.KeyDown(window->Widget(), key);
         pump.KeyUp(window->Widget(), key);
@@ -1026,8 +1028,8 @@ TEST_F(FrmImagesMouseTest, TheMaxiWindowKeepsItsLimitsAndRealFullScreenTakesItsM
 
     window->SetBounds(30, 40, 640, 560);
     const QRect normal = window->Widget()->geometry();
-    window->Sizing().ToggleRealFullscreen();
-    EXPECT_TRUE(window->Sizing().RealFullscreen);
+    window->Parts().Sizing().ToggleRealFullscreen();
+    EXPECT_TRUE(window->Parts().Sizing().RealFullscreen);
     ASSERT_TRUE(pumpUntil([&] { return window->Widget()->geometry() == QRect(QPoint(0, 0), screen); }))
         << window->Widget()->geometry().width() << "x" << window->Widget()->geometry().height();
     EXPECT_TRUE(window->Widget()->isFullScreen());
@@ -1037,8 +1039,8 @@ TEST_F(FrmImagesMouseTest, TheMaxiWindowKeepsItsLimitsAndRealFullScreenTakesItsM
             && window->Offscreen.Height() == window->ClientHeight();
     }));
 
-    window->Sizing().ToggleRealFullscreen();
-    EXPECT_FALSE(window->Sizing().RealFullscreen);
+    window->Parts().Sizing().ToggleRealFullscreen();
+    EXPECT_FALSE(window->Parts().Sizing().RealFullscreen);
     EXPECT_TRUE(pumpUntil([&] { return window->Widget()->geometry() == normal; }));
     EXPECT_FALSE(window->Widget()->isFullScreen());
 }
@@ -1046,7 +1048,7 @@ TEST_F(FrmImagesMouseTest, TheMaxiWindowKeepsItsLimitsAndRealFullScreenTakesItsM
 TEST_F(FrmImagesMouseTest, FullscreenOnTheCommandLineStartsInRealFullScreenAndTheNormalBoundsAreKept)
 {
     open({QStringLiteral("/Theater"), QStringLiteral("/Fullscreen")});
-    EXPECT_TRUE(window->Sizing().RealFullscreen);
+    EXPECT_TRUE(window->Parts().Sizing().RealFullscreen);
     EXPECT_TRUE(window->Widget()->isFullScreen());
     const QSize screen = window->Widget()->screen()->size();
     window->Close();
@@ -1061,7 +1063,7 @@ TEST_F(FrmImagesMouseTest, FullscreenOnTheCommandLineStartsInRealFullScreenAndTh
 
     // The next window goes back to real full screen by the setting alone.
     open();
-    EXPECT_TRUE(window->Sizing().RealFullscreen);
+    EXPECT_TRUE(window->Parts().Sizing().RealFullscreen);
 }
 
 // The window at its default size: each song-list panel's tab column is drawn inside the
@@ -1126,7 +1128,7 @@ TEST_F(FrmImagesLayoutTest, AtTheDefaultSizeHistoryCellsFitTheirColumnAndCoversE
 TEST_F(FrmImagesMouseTest, TheEmptyBrowsersLinkSwitchesTheAlbumFiltersOff)
 {
     open();
-    TTheaterFilters& filters = *window->Filters();
+    TTheaterFilters& filters = *window->Parts().Filters();
     // "Best" (5 stars): the library's albums are unrated.
     constexpr int kBestEntry = 25;
     filters.FilterEntryClick(kBestEntry);

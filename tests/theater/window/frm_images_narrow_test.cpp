@@ -179,7 +179,7 @@ TEST_F(FrmImagesNarrowTest, TheFilterRowDrawsEachOfItsCaptionsWholeInsideTheWind
         return row;
     };
     QStringList captions;
-    for (int entry : window->Bars()->ShownEntries())
+    for (int entry : window->Parts().Bars()->ShownEntries())
         if (kFilterEntryCodes[entry] >= 0)
             captions << aFilterNames.value(entry);
     std::vector<DrawnText> row = filterRow();
@@ -190,8 +190,8 @@ TEST_F(FrmImagesNarrowTest, TheFilterRowDrawsEachOfItsCaptionsWholeInsideTheWind
     EXPECT_EQ(texts(row), captions.mid(0, int(row.size())));
 
     // A filter on: the entries take their "+" buttons and still show whole.
-    window->Bars()->EntryClick(kUnratedEntry);
-    ASSERT_TRUE(window->Filters()->AnyMainFilterActive());
+    window->Parts().Bars()->EntryClick(kUnratedEntry);
+    ASSERT_TRUE(window->Parts().Filters()->AnyMainFilterActive());
     row = filterRow();
     row.erase(std::remove(row.begin(), row.end(), QStringLiteral("+")), row.end());
     expectWholeInside(row, captions, "filter row with a filter on");
@@ -202,7 +202,7 @@ TEST_F(FrmImagesNarrowTest, TheSortBarShowsTheActiveAndAllTenCaptionsWhole)
 {
     openScanned();
     // "Published" (the year order) was the caption cut at this width.
-    window->Bars()->SortClick(4);
+    window->Parts().Bars()->SortClick(4);
     const TTheaterLayout& layout = window->Layout();
     const auto sortRow
         = [&] { return between(repaint(), layout.BandsTop, layout.BandsTop + layout.BarHeight + 1); };
@@ -215,8 +215,8 @@ TEST_F(FrmImagesNarrowTest, TheSortBarShowsTheActiveAndAllTenCaptionsWhole)
     EXPECT_EQ(texts(sort), QStringList {QStringLiteral("Published")});
     expectWholeInside(sort, captions, "collapsed sort bar");
 
-    window->Bars()->ExpandClick(kBarSort, 0);
-    ASSERT_TRUE(window->Bars()->Expanded(kBarSort));
+    window->Parts().Bars()->ExpandClick(kBarSort, 0);
+    ASSERT_TRUE(window->Parts().Bars()->Expanded(kBarSort));
     row = sortRow();
     for (const QString& caption : captions)
         EXPECT_TRUE(texts(row).contains(caption)) << caption.toStdString();

@@ -54,11 +54,11 @@ protected:
 
 TEST_F(FrmImagesOptionsPagesTest, TheAudioPageDrivesTheWindowsEngineAndSettings)
 {
-    TOptionsPages* options = window->OptionsPages();
+    TOptionsPages* options = window->Parts().OptionsPages();
     ASSERT_NE(options, nullptr);
     TAudioManager* engine = gAudioManager.load();
     ASSERT_TRUE(engine->GetSingleBuffer());
-    TOptionsPanel& panel = *window->OptionsPanel();
+    TOptionsPanel& panel = *window->Parts().OptionsPanel();
     window->ShowOptions(panel.tabSoundFX, panel.pageSFX, panel.tabSFXPlayback);
     ASSERT_TRUE(options->Audio.rbSFXCrossfade->Widget()->isVisible());
 
@@ -95,9 +95,9 @@ TEST_F(FrmImagesOptionsPagesTest, TheAudioPageDrivesTheWindowsEngineAndSettings)
 TEST_F(FrmImagesOptionsPagesTest, TheChartsPageShowsTheChartManagersChoices)
 {
     ASSERT_TRUE(zv::test::pumpUntil([] { return gChartManager != nullptr; }));
-    TOptionsPanel& panel = *window->OptionsPanel();
+    TOptionsPanel& panel = *window->Parts().OptionsPanel();
     window->ShowOptions(panel.tabOptCharts);
-    const TChartsPage& charts = window->OptionsPages()->Charts;
+    const TChartsPage& charts = window->Parts().OptionsPages()->Charts;
     ASSERT_EQ(std::floor(gChartManager->Now()) - gChartManager->DateEnd, 30.0);
     EXPECT_EQ(charts.rbChartRange->ItemIndex(), 4);
     EXPECT_EQ(charts.rbChartCounting->ItemIndex(), gChartManager->DiscountType);
@@ -108,7 +108,7 @@ TEST_F(FrmImagesOptionsPagesTest, TheChartsPageShowsTheChartManagersChoices)
 // one choice.
 TEST_F(FrmImagesOptionsPagesTest, EveryOptionsPageShowsWholeAtTheFirstSize)
 {
-    TOptionsPanel& panel = *window->OptionsPanel();
+    TOptionsPanel& panel = *window->Parts().OptionsPanel();
     window->ShowOptions();
     QApplication::processEvents();
     std::function<void(vcl::TPageControl*, const QString&)> walk = [&](vcl::TPageControl* pages,
@@ -151,10 +151,10 @@ TEST_F(FrmImagesOptionsPagesTest, EveryOptionsPageShowsWholeAtTheFirstSize)
 
 TEST_F(FrmImagesOptionsPagesTest, TheOptionsMenuOpensTheOptionsOnItsPage)
 {
-    TOptionsMenu& menu = *window->OptionsMenu();
-    TOptionsPanel& panel = *window->OptionsPanel();
+    TOptionsMenu& menu = *window->Parts().OptionsMenu();
+    TOptionsPanel& panel = *window->Parts().OptionsPanel();
     menu.mnOptionsSoundFX->Click();
-    ASSERT_TRUE(window->OptionsHost()->Showing());
+    ASSERT_TRUE(window->Parts().OptionsHost()->Showing());
     EXPECT_EQ(panel.ctrlOptionsPage->ActivePage(), panel.tabSoundFX);
     menu.mnOptionsProxy->Click();
     EXPECT_EQ(panel.ctrlOptionsPage->ActivePage(), panel.tabOptInternet);

@@ -89,8 +89,8 @@ protected:
         window = std::make_unique<TFrmImages>(QStringList {QStringLiteral("/Theater")});
         window->Show();
         ASSERT_TRUE(zv::test::pumpUntil([this] { return window->FirstShowDone(); }));
-        panel = window->OptionsPanel();
-        host = window->OptionsHost();
+        panel = window->Parts().OptionsPanel();
+        host = window->Parts().OptionsHost();
         ASSERT_NE(panel, nullptr);
         ASSERT_NE(host, nullptr);
     }
@@ -152,7 +152,7 @@ TEST_F(FrmImagesOptionsTest, OpeningTwiceKeepsOneHostOnTheTheaterAndOnlySwitches
 
 TEST_F(FrmImagesOptionsTest, TheViewsChooseByNameAndInRealFullScreenTheHostStaysOnTop)
 {
-    window->Sizing().RealFullscreen = true;
+    window->Parts().Sizing().RealFullscreen = true;
     window->ShowOptions(QStringLiteral("tabSoundFX"), QStringLiteral("tabEqualizer"));
     ASSERT_TRUE(zv::test::pumpUntil([this] { return host->Showing(); }));
     EXPECT_EQ(panel->ctrlOptionsPage->ActivePage(), panel->tabSoundFX);
@@ -198,7 +198,7 @@ TEST_F(FrmImagesOptionsTest, TheSleepTimerRunningOutHidesTheOptions)
     window->ShowOptions(panel->tabGUI);
     ASSERT_TRUE(zv::test::pumpUntil([this] { return host->Showing(); }));
     vcl::FakeClock clock(1000);
-    TSleepTimer& timer = window->SleepTimer();
+    TSleepTimer& timer = window->Parts().SleepTimer();
     window->Settings().SleepTimer.Mode = int(TSleepAction::Pause);
     timer.spSuspendTimeoutChange(1);
     timer.ToggleSleepTimer();
@@ -227,7 +227,7 @@ TEST_F(FrmImagesOptionsTest, HelpOpensTheTheatersHelpPageInTheBrowser)
 
 TEST_F(FrmImagesOptionsTest, TheAlbumArtSearchCommandShowsThePanelOnItsSheetAndHidesItThere)
 {
-    TAlbumArtPage* page = window->AlbumArtPage();
+    TAlbumArtPage* page = window->Parts().AlbumArtPage();
     ASSERT_NE(page, nullptr);
     vcl::TPanel* manual = page->pnlAlbumArtSearchManual;
     const auto panelShown = [&] {
@@ -256,13 +256,13 @@ TEST_F(FrmImagesOptionsTest, TheAlbumArtSearchCommandShowsThePanelOnItsSheetAndH
 
 TEST_F(FrmImagesOptionsTest, TheLyricsPageOnItsSheetSetsTheOverlayOfTheMainPicture)
 {
-    TLyricsPage* page = window->LyricsPage();
+    TLyricsPage* page = window->Parts().LyricsPage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->tbLyricsTransparency->Parent(), panel->tabLyrics);
     EXPECT_EQ(page->tbLyricsTransparency->Position(), window->Settings().Lyrics.Transparency);
     page->tbLyricsTransparency->SetPosition(200);
     page->tbLyricsTextColor->SetPosition(130);
-    const TOverlaySettings overlay = window->MainPicturePainter()->OverlaySettings();
+    const TOverlaySettings overlay = window->Parts().MainPicturePainter()->OverlaySettings();
     EXPECT_EQ(overlay.OverlayDarkness, 55);
     EXPECT_EQ(overlay.TextGrey, 130);
     EXPECT_EQ(window->Settings().Lyrics.Transparency, 200);

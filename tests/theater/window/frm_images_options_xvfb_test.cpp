@@ -151,7 +151,10 @@ bool pressF10(TFrmImages& window)
     return xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id})
         && xdotool({QStringLiteral("key"), QStringLiteral("F10")})
         && zv::test::pumpUntil(
-               [&] { return window.OptionsHost()->Showing() && window.OptionsHost()->Widget()->isVisible(); },
+               [&] {
+                   return window.Parts().OptionsHost()->Showing()
+                       && window.Parts().OptionsHost()->Widget()->isVisible();
+               },
                30000);
 }
 
@@ -208,8 +211,8 @@ void showOptionsOnTheServer()
     TFrmImages window(QStringList {QStringLiteral("/Theater")});
     window.Show();
     ASSERT_TRUE(zv::test::pumpUntil([&] { return window.FirstShowDone(); }, 60000));
-    TOptionsPanel& panel = *window.OptionsPanel();
-    TfrmThOptions& host = *window.OptionsHost();
+    TOptionsPanel& panel = *window.Parts().OptionsPanel();
+    TfrmThOptions& host = *window.Parts().OptionsHost();
 
     window.ShowOptions(QStringLiteral("tabSoundFX"), QStringLiteral("tabEqualizer"));
     ASSERT_EQ(panel.ctrlOptionsPage->ActivePage(), panel.tabSoundFX);
@@ -228,7 +231,7 @@ void showOptionsOnTheServer()
     EXPECT_LE(std::abs(options.center().y() - theater.center().y()), 1) << "centred on the theater";
 
     // The bars move only with the equalizer on: a click on its box switches it on in the engine.
-    TEqualizerPage& equalizer = window.OptionsPages()->Equalizer;
+    TEqualizerPage& equalizer = window.Parts().OptionsPages()->Equalizer;
     if (!equalizer.cbEqualizer->Checked()) {
         const QWidget& box = *equalizer.cbEqualizer->Widget();
         ASSERT_TRUE(clickAt(box, QPoint(8, box.height() / 2))) << "xdotool is needed";
@@ -291,7 +294,7 @@ void fadeToJungleOnTheServer()
     ASSERT_NE(from, to);
 
     ASSERT_TRUE(pressF10(window)) << "F10 did not open the options";
-    const QWidget& options = *window.OptionsHost()->Widget();
+    const QWidget& options = *window.Parts().OptionsHost()->Widget();
     const QWidget& surface = window.Surface();
     const QPoint spot = plainSpot(window.Surface().Front(), surface, from,
                                   QRect(options.mapToGlobal(QPoint(0, 0)), options.size()));
@@ -300,9 +303,9 @@ void fadeToJungleOnTheServer()
         zv::test::pumpUntil([&] { return serverPixel(surface, spot) == (from | 0xFF000000u); }, 30000))
         << "the server does not show the theater's main colour where it drew it";
 
-    TOptionsPanel& panel = *window.OptionsPanel();
+    TOptionsPanel& panel = *window.Parts().OptionsPanel();
     ASSERT_TRUE(clickTab(*panel.tabColors)) << "the Colors tab";
-    QComboBox& list = *window.ColorSchemePage()->cbColorsSchemes->Combo();
+    QComboBox& list = *window.Parts().ColorSchemePage()->cbColorsSchemes->Combo();
     ASSERT_TRUE(clickMiddle(list));
     ASSERT_TRUE(zv::test::pumpUntil([&] { return list.view()->isVisible(); }, 30000))
         << "the list did not open";
@@ -364,10 +367,10 @@ void sleepTimerOnTheServer()
     ASSERT_TRUE(zv::test::pumpUntil([&] { return engine.IsPlaying(); }, 30000));
 
     ASSERT_TRUE(pressF10(window)) << "F10 did not open the options";
-    TOptionsPanel& panel = *window.OptionsPanel();
+    TOptionsPanel& panel = *window.Parts().OptionsPanel();
     ASSERT_TRUE(clickTab(*panel.tabSoundFX)) << "the Audio tab";
     ASSERT_TRUE(clickTab(*panel.tabSleepTimer)) << "the sleep timer sheet";
-    TSleepTimerPage& page = window.OptionsPages()->SleepTimer;
+    TSleepTimerPage& page = window.Parts().OptionsPages()->SleepTimer;
     ASSERT_TRUE(clickMiddle(*page.rbSleepAction[0]->Widget()));
     ASSERT_TRUE(zv::test::pumpUntil(
         [&] { return window.Settings().SleepTimer.Mode == int(TSleepAction::Pause); }, 30000));
@@ -379,7 +382,7 @@ void sleepTimerOnTheServer()
         << "the minutes";
 
     vcl::FakeClock clock(1000000);
-    TSleepTimer& timer = window.SleepTimer();
+    TSleepTimer& timer = window.Parts().SleepTimer();
     ASSERT_TRUE(clickMiddle(*page.btnToggleSleepTimer->Widget()));
     ASSERT_TRUE(zv::test::pumpUntil(
         [&] { return page.btnToggleSleepTimer->Caption() == QStringLiteral("Stop"); }, 30000))
@@ -393,7 +396,7 @@ void sleepTimerOnTheServer()
     EXPECT_FALSE(timer.Running());
     EXPECT_EQ(page.btnToggleSleepTimer->Caption(), QStringLiteral("Start"));
     // Running out, the timer also takes the options window away.
-    EXPECT_TRUE(zv::test::pumpUntil([&] { return !window.OptionsHost()->Showing(); }, 30000))
+    EXPECT_TRUE(zv::test::pumpUntil([&] { return !window.Parts().OptionsHost()->Showing(); }, 30000))
         << "the options window stayed after the minute";
     keepServerPicture(*window.Widget(), "options-sleep-timer-theater.png");
     window.FormClose();

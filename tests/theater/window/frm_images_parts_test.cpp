@@ -147,7 +147,7 @@ protected:
             entries += "pad" + QByteArray::number(i) + "=x\n";
         gControlTextChanger = std::make_unique<TControlTextChanger>();
         EXPECT_TRUE(gControlTextChanger->LoadFromFile(zv::test::writeFile(file, entries)));
-        window->Language().ApplyLanguage(true);
+        window->Parts().Language().ApplyLanguage(true);
         return saved;
     }
 
@@ -172,7 +172,7 @@ TEST_F(FrmImagesOnLogind, SleepPausesPlaybackAndWakingIgnoresDiskEventsForFiveSe
     TAudioManager& engine = *gAudioManager.load();
 
     LogindMock::EmitPrepareForSleep(true);
-    ASSERT_TRUE(pumpUntil([&] { return window->Power().Suspended; }));
+    ASSERT_TRUE(pumpUntil([&] { return window->Parts().Power().Suspended; }));
     EXPECT_TRUE(pumpUntil([&] { return engine.IsPaused(); })) << "playback pauses";
     EXPECT_TRUE(LogindMock::waitFor([] { return LogindMock::DelayLocks() == 0; })) << "let go once paused";
 
@@ -180,7 +180,7 @@ TEST_F(FrmImagesOnLogind, SleepPausesPlaybackAndWakingIgnoresDiskEventsForFiveSe
     // five seconds run on the real clock here, the part's own test counts them on a fake one.
     zv::test::LogCapture log;
     LogindMock::EmitPrepareForSleep(false);
-    ASSERT_TRUE(pumpUntil([&] { return !window->Power().Suspended; }));
+    ASSERT_TRUE(pumpUntil([&] { return !window->Parts().Power().Suspended; }));
     EXPECT_TRUE(LogindMock::waitFor([] { return LogindMock::DelayLocks() == 1; })) << "taken again";
 
     // Within the five seconds: an album that arrives is not seen.
@@ -190,7 +190,7 @@ TEST_F(FrmImagesOnLogind, SleepPausesPlaybackAndWakingIgnoresDiskEventsForFiveSe
         seenLines << log.takeLines();
         return !seenLines.filter(QStringLiteral("Disk event ignored after waking: ") + ignored).isEmpty();
     })) << seenLines.join(QLatin1Char('\n')).toStdString();
-    ASSERT_TRUE(pumpUntil([&] { return !window->Power().IgnoringDiskEvents(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !window->Parts().Power().IgnoringDiskEvents(); }));
     // After them the disks are followed again.
     const QString seen = addAlbum(QStringLiteral("Green - Seen"));
     EXPECT_TRUE(pumpUntil([&] { return shows(seen); }, 60000));
@@ -205,7 +205,7 @@ TEST_F(FrmImagesPartsTest, TheSleepTimerPausesWhatPlaysAfterItsMinutes)
     scan();
     playFirstAlbum();
     vcl::FakeClock clock(1000);
-    TSleepTimer& timer = window->SleepTimer();
+    TSleepTimer& timer = window->Parts().SleepTimer();
     window->Settings().SleepTimer.Mode = int(TSleepAction::Pause);
     timer.spSuspendTimeoutChange(1);
     timer.ToggleSleepTimer();
@@ -224,9 +224,9 @@ TEST_F(FrmImagesPartsTest, TheSleepTimerPausesWhatPlaysAfterItsMinutes)
 TEST_F(FrmImagesPartsTest, TheUpkeepTimersRunWhileShownAndRestWhileTheMachineSleeps)
 {
     open();
-    TImageCacheFlush& flush = *window->ImageCacheFlush();
-    vcl::TTimer& mouseCheck = *window->MousePosCheck().tmMousePosCheck;
-    vcl::TTimer& autosave = *window->OptionsPages()->Autosave.tmAutosaveCheck;
+    TImageCacheFlush& flush = *window->Parts().ImageCacheFlush();
+    vcl::TTimer& mouseCheck = *window->Parts().MousePosCheck().tmMousePosCheck;
+    vcl::TTimer& autosave = *window->Parts().OptionsPages()->Autosave.tmAutosaveCheck;
     const auto running = [&] {
         QStringList on;
         for (const auto& [name, enabled] :
@@ -238,11 +238,11 @@ TEST_F(FrmImagesPartsTest, TheUpkeepTimersRunWhileShownAndRestWhileTheMachineSle
     };
     EXPECT_EQ(running(), QStringLiteral("mouse info autosave flush"));
 
-    window->Power().PowerSuspend();
+    window->Parts().Power().PowerSuspend();
     EXPECT_EQ(running(), QString());
 
     vcl::FakeClock clock(1000);
-    window->Power().PowerResume();
+    window->Parts().Power().PowerResume();
     EXPECT_EQ(running(), QStringLiteral("mouse info autosave flush"));
     // The store's count wandered off the page's: the next refresh sets it back.
     TAlbumBitmaps& store = *gAlbumBitmaps;
@@ -266,7 +266,7 @@ TEST_F(FrmImagesPartsTest, TheSuspendAndWakeUpTestItemsRunTheSleepHandling)
     open();
     scan();
     playFirstAlbum();
-    vcl::TMenuItem* items = window->mnMainOptions()->Items();
+    vcl::TMenuItem* items = window->Parts().mnMainOptions()->Items();
     vcl::TMenuItem* suspend = items->FindByName(QStringLiteral("mnSuspend1"));
     vcl::TMenuItem* wakeUp = items->FindByName(QStringLiteral("mnWakeup1"));
     ASSERT_TRUE(suspend && wakeUp);
@@ -274,11 +274,11 @@ TEST_F(FrmImagesPartsTest, TheSuspendAndWakeUpTestItemsRunTheSleepHandling)
     EXPECT_FALSE(wakeUp->Visible());
 
     suspend->Click();
-    EXPECT_TRUE(window->Power().Suspended);
+    EXPECT_TRUE(window->Parts().Power().Suspended);
     EXPECT_TRUE(pumpUntil([] { return gAudioManager.load()->IsPaused(); })) << "playback pauses";
     wakeUp->Click();
-    EXPECT_FALSE(window->Power().Suspended);
-    EXPECT_TRUE(window->Power().IgnoringDiskEvents()) << "the disks' burst after waking is let pass";
+    EXPECT_FALSE(window->Parts().Power().Suspended);
+    EXPECT_TRUE(window->Parts().Power().IgnoringDiskEvents()) << "the disks' burst after waking is let pass";
 }
 
 // A change of scheme fades the window's colours over 400 ms on the clock; the views paint with
@@ -329,17 +329,18 @@ TEST_F(FrmImagesPartsTest, ClosingStopsTheCleanerClosesTheChartsAndWritesTheBack
     const QString backlog = gLastFmDir + QStringLiteral("/LastFMCache.txt");
     QFile::remove(backlog);
     open();
-    ASSERT_NE(window->CacheCleaner(), nullptr);
-    EXPECT_TRUE(pumpUntil([this] { return !window->CacheCleaner()->thCacheCleaner.GetThread()->IsIdle(); }))
-        << "the cleaner waits for its half hour";
+    ASSERT_NE(window->Parts().CacheCleaner(), nullptr);
+    EXPECT_TRUE(pumpUntil([this] {
+        return !window->Parts().CacheCleaner()->thCacheCleaner.GetThread()->IsIdle();
+    })) << "the cleaner waits for its half hour";
     EXPECT_NE(gChartManager, nullptr);
     EXPECT_NE(gLyricsStore, nullptr);
-    ASSERT_NE(window->ScrobbleWorker(), nullptr);
-    window->ScrobbleWorker()->QueueScrobble(
+    ASSERT_NE(window->Parts().ScrobbleWorker(), nullptr);
+    window->Parts().ScrobbleWorker()->QueueScrobble(
         QStringLiteral("Nova Lanterns|Song 01|Harbour Songs|215||1700000001"));
 
     window->Close();
-    EXPECT_EQ(window->CacheCleaner(), nullptr);
+    EXPECT_EQ(window->Parts().CacheCleaner(), nullptr);
     EXPECT_EQ(gChartManager, nullptr);
     window.reset();
     EXPECT_EQ(gLyricsStore, nullptr);
@@ -434,7 +435,7 @@ TEST_F(FrmImagesPartsTest, ALanguageRenamesTheNavigationHistorysEntries)
 TEST_F(FrmImagesPartsTest, ALanguageGivesTheDelayedPreviewBoxTheDelayLabelsText)
 {
     open();
-    vcl::TCheckBox* box = window->OptionsPages()->AlbumBrowser.cbABPreviewTracksOnCover;
+    vcl::TCheckBox* box = window->Parts().OptionsPages()->AlbumBrowser.cbABPreviewTracksOnCover;
     std::unique_ptr<TControlTextChanger> saved
         = switchLanguage(QStringLiteral("lang/de-rollover.txt"),
                          "lblABRolloverDelay=Titel des Albums nach einer Pause zeigen:\n");
@@ -463,7 +464,7 @@ TEST_F(FrmImagesPartsTest, AnAlbumArtSearchResultPostedToTheWindowIsCounted)
 TEST_F(FrmImagesPartsTest, AScrobbleResultPostedToTheWindowTakesItsLineOutOfTheBacklog)
 {
     open();
-    TScrobbleWorker& worker = *window->ScrobbleWorker();
+    TScrobbleWorker& worker = *window->Parts().ScrobbleWorker();
     const QString line = QStringLiteral("Nova Lanterns|Song 02|Harbour Songs|215||1700000002");
     // The scrobbler is off: the line waits in the backlog.
     worker.QueueScrobble(line);

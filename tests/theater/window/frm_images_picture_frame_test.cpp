@@ -79,7 +79,7 @@ protected:
     void openMaximised()
     {
         ASSERT_TRUE(zv::test::OpenScannedWindow(window, root, kAlbums));
-        window->ViewPanels()->Switches.AutoHidePanels = false;
+        window->Parts().ViewPanels()->Switches.AutoHidePanels = false;
         window->SetWindowState(vcl::TWindowState::wsMaximized);
         ASSERT_TRUE(pumpUntil([this] { return window->WindowState() == vcl::TWindowState::wsMaximized; }));
         relayout();
@@ -165,7 +165,7 @@ TEST_F(FrmImagesPictureFrameTest, TheRightHandleSizesTheBoxWhichTheNextWindowKee
 TEST_F(FrmImagesPictureFrameTest, TheHandlesShowOnlyInTheMaximisedWindow)
 {
     ASSERT_TRUE(zv::test::OpenScannedWindow(window, root, kAlbums));
-    window->ViewPanels()->Switches.AutoHidePanels = false;
+    window->Parts().ViewPanels()->Switches.AutoHidePanels = false;
     window->SetWindowState(vcl::TWindowState::wsNormal);
     ASSERT_TRUE(pumpUntil([this] { return window->WindowState() == vcl::TWindowState::wsNormal; }));
     relayout();
@@ -268,7 +268,7 @@ TEST_F(FrmImagesPictureDeleteTest, TheQuickHelpsOverviewExplainsTheBox)
 
     pump.KeyDown(window->Widget(), Qt::Key_F1);
     pump.KeyUp(window->Widget(), Qt::Key_F1);
-    const TQuickHelpOverlay& help = *window->QuickHelp();
+    const TQuickHelpOverlay& help = *window->Parts().QuickHelp();
     ASSERT_TRUE(help.Mode);
     // The box's bubble lies over the box (its placement centres it there).
     bool overBox = false;
@@ -295,7 +295,7 @@ TEST_F(FrmImagesPictureFrameTest, F1ShowsTheHelpIntroWhichTurnsWithThePageAndHid
 
     pump.KeyDown(window->Widget(), Qt::Key_F1);
     pump.KeyUp(window->Widget(), Qt::Key_F1);
-    ASSERT_TRUE(window->QuickHelp()->Mode);
+    ASSERT_TRUE(window->Parts().QuickHelp()->Mode);
     ASSERT_TRUE(panel.Visible());
     EXPECT_EQ(intro->lblHelpIntro1->Caption(), QStringLiteral("Press F1 again to show details"));
     const QRect shown(panel.Left(), panel.Top(), panel.Width(), panel.Height());
@@ -305,7 +305,7 @@ TEST_F(FrmImagesPictureFrameTest, F1ShowsTheHelpIntroWhichTurnsWithThePageAndHid
     clock->Advance(THelpIntro::kHideMs / 2);
     pump.KeyDown(window->Widget(), Qt::Key_F1);
     pump.KeyUp(window->Widget(), Qt::Key_F1);
-    EXPECT_TRUE(window->QuickHelp()->Page2);
+    EXPECT_TRUE(window->Parts().QuickHelp()->Page2);
     EXPECT_EQ(intro->lblHelpIntro1->Caption(), QStringLiteral("Press F1 again to show overview"));
     EXPECT_TRUE(panel.Visible());
 
@@ -313,7 +313,7 @@ TEST_F(FrmImagesPictureFrameTest, F1ShowsTheHelpIntroWhichTurnsWithThePageAndHid
     EXPECT_TRUE(panel.Visible()) << "not before its time";
     clock->Advance(1);
     EXPECT_FALSE(panel.Visible());
-    EXPECT_TRUE(window->QuickHelp()->Mode) << "the bubbles stay";
+    EXPECT_TRUE(window->Parts().QuickHelp()->Mode) << "the bubbles stay";
 
     // Switched on again it shows again; leaving the quick help hides it at once.
     window->LeaveQuickHelp();

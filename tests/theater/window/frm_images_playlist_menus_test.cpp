@@ -140,7 +140,8 @@ protected:
         const vcl::TRect column = panel().TabRect;
         for (int y = column.Top - 1; y > column.Top - 40 && y > 0; --y) {
             const vcl::TPoint at((column.Left + column.Right) / 2, y);
-            if (TElem* e = gElemManager->FindPopupElemAt(at); e && e->PopupMenu == window->mnPlaylist())
+            if (TElem* e = gElemManager->FindPopupElemAt(at);
+                e && e->PopupMenu == window->Parts().mnPlaylist())
                 return at;
         }
         return vcl::TPoint(-1, -1);
@@ -213,7 +214,7 @@ TEST_F(FrmImagesPlaylistMenusTest, ThePlaylistMenuOpensWhereTheUserClicksAndEach
 {
     open();
     vcl::FakeClock clock(1000000);
-    vcl::TPopupMenu* menu = window->mnPlaylist();
+    vcl::TPopupMenu* menu = window->Parts().mnPlaylist();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(window->FindMenu(QStringLiteral("mnPlaylist")), menu);
     vcl::TEdit* nameBox = window->FilenameEdit();
@@ -344,7 +345,7 @@ TEST_F(FrmImagesPlaylistMenusTest, TheArtistPanelsTitleMenuIsCheckedAsThePanelIs
 {
     open();
     vcl::FakeClock clock(1000000);
-    vcl::TPopupMenu* menu = window->mnPreviewHeader();
+    vcl::TPopupMenu* menu = window->Parts().mnPreviewHeader();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(window->FindMenu(QStringLiteral("mnPreviewHeader")), menu);
     TCompilationRenderer& artist = *window->Renderer(TRendererId::Preview);
@@ -528,10 +529,10 @@ TEST_F(FrmImagesPlaylistMenusTest, EveryItemTheMenuRulesNameIsAnItemOfTheirMenu)
         check(window->mnAlbumPopup(), AlbumPopupState(facts));
     }
     for (const int kind : {0, kNewPlaylistArea})
-        check(window->mnPlaylist(), PlaylistPopupState(kind));
+        check(window->Parts().mnPlaylist(), PlaylistPopupState(kind));
     for (const bool fact : {false, true}) {
-        check(window->mnArtistInfo(), ArtistInfoPopupState(fact));
-        check(window->mnStartDir(), StartDirPopupState(fact));
+        check(window->Parts().mnArtistInfo(), ArtistInfoPopupState(fact));
+        check(window->Parts().mnStartDir(), StartDirPopupState(fact));
     }
     QStringList missing;
     for (const auto& [menu, names] : named)

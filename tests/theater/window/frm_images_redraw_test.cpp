@@ -151,8 +151,8 @@ TEST_F(FrmImagesRedrawTest, EachOneShotKindPresentsOnlyItsRectangleAndIsClearedA
         {"lists area only", &gRedrawListsAreaOnly, TRedrawKind::ListsAreaOnly},
         {"up to the play bar", &gRedrawUpToPlayBar, TRedrawKind::UpToPlayBar},
     };
-    const TShownLists lists {window->ViewPanels()->Switches.ShowArtistPlaylist,
-                             window->ViewPanels()->Switches.ShowCustomPlaylist};
+    const TShownLists lists {window->Parts().ViewPanels()->Switches.ShowArtistPlaylist,
+                             window->Parts().ViewPanels()->Switches.ShowCustomPlaylist};
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.name);
         const vcl::TRect area = RedrawRect(c.expected, layout(), client(), lists);
@@ -224,8 +224,8 @@ TEST_F(FrmImagesRedrawTest, LeavingASongsStarsRepaintsTheSongListsAMomentLater)
     markFront();
     clock->Advance(200);
     EXPECT_TRUE(pumpUntil([&] { return !presented.empty(); })) << "the lists are repainted";
-    const TShownLists lists {window->ViewPanels()->Switches.ShowArtistPlaylist,
-                             window->ViewPanels()->Switches.ShowCustomPlaylist};
+    const TShownLists lists {window->Parts().ViewPanels()->Switches.ShowArtistPlaylist,
+                             window->Parts().ViewPanels()->Switches.ShowCustomPlaylist};
     EXPECT_TRUE(allInside(RedrawRect(TRedrawKind::SongListsOnly, layout(), client(), lists)));
 }
 
@@ -283,7 +283,7 @@ TEST_F(FrmImagesRedrawTest, QuickRepaintsPresentOnlyThePlayBarAndThePicture)
 TEST_F(FrmImagesRedrawTest, TheBoxSlidesFrameByFrameWhenTheShownListFollowsThePlayingDeck)
 {
     open();
-    TViewPanels& panels = *window->ViewPanels();
+    TViewPanels& panels = *window->Parts().ViewPanels();
     const int deck = gAudioManager.load()->GetCurrentDeckIndex();
     ASSERT_TRUE(deck == 0 || deck == 1);
     panels.Switches.AutoHidePanels = true;
@@ -342,7 +342,7 @@ TEST_F(FrmImagesRedrawTest, TheBoxSlidesFrameByFrameWhenTheShownListFollowsThePl
 TEST_F(FrmImagesRedrawTest, ASlideWaitsThroughAOneShotRepaint)
 {
     open();
-    TViewPanels& panels = *window->ViewPanels();
+    TViewPanels& panels = *window->Parts().ViewPanels();
     // The other list alone: the box changes sides.
     panels.Switches.ShowArtistPlaylist = !panels.Switches.ShowArtistPlaylist;
     panels.Switches.ShowCustomPlaylist = !panels.Switches.ShowArtistPlaylist;
@@ -365,7 +365,7 @@ TEST_F(FrmImagesRedrawTest, ASlideWaitsThroughAOneShotRepaint)
 TEST_F(FrmImagesRedrawTest, NoSlideRunsBeforeTheWindowIsOnTheScreen)
 {
     window = std::make_unique<TFrmImages>(QStringList {QStringLiteral("/Theater")});
-    TViewPanels& panels = *window->ViewPanels();
+    TViewPanels& panels = *window->Parts().ViewPanels();
     window->CalcLayout(false);
     panels.Switches.ShowArtistPlaylist = !panels.Switches.ShowArtistPlaylist;
     panels.Switches.ShowCustomPlaylist = !panels.Switches.ShowArtistPlaylist;

@@ -130,7 +130,7 @@ protected:
     }
     vcl::TMenuItem* item(const char* name) const
     {
-        return window->mnSongList()->Items()->FindByName(QLatin1String(name));
+        return window->Parts().mnSongList()->Items()->FindByName(QLatin1String(name));
     }
     // A click on the panel's menu button, the menu answered with the item (empty: dismissed);
     // false when the button is not on the screen or the menu did not open.
@@ -261,10 +261,10 @@ TEST_F(FrmImagesSongListTest, TheArtistPanelsMenuSortsSelectsAndShowsTheArtists)
         {"mnDeselectAllAlbums", "Deselect All Albums", false, nullptr, nullptr},
         {"mnPowerSelect", "Select...", true, nullptr,
          [&] {
-             ASSERT_NE(window->PowerSelection(), nullptr);
+             ASSERT_NE(window->Parts().PowerSelection(), nullptr);
              EXPECT_EQ(prompt.Asked().back().kind, QStringLiteral("modal"));
-             EXPECT_EQ(prompt.Asked().back().text, window->PowerSelection()->Name);
-             EXPECT_EQ(window->PowerSelection()->Names(),
+             EXPECT_EQ(prompt.Asked().back().text, window->Parts().PowerSelection()->Name);
+             EXPECT_EQ(window->Parts().PowerSelection()->Names(),
                        (QStringList {QStringLiteral("Amber"), QStringLiteral("Blue")}));
          }},
     };

@@ -145,9 +145,9 @@ TEST_F(FrmImagesStartUpTest, TheGenreRowHoldsTheLibrarysGenresFromTheStart)
     open();
     ASSERT_EQ(window->ShownAlbums().Members->Count(), int(std::size(kAlbums)));
     const std::vector<TGenreCount> genres {{QStringLiteral("Jazz"), 1}, {QStringLiteral("Rock"), 2}};
-    EXPECT_EQ(window->Filters()->LibraryGenres, genres);
+    EXPECT_EQ(window->Parts().Filters()->LibraryGenres, genres);
     // The row's own copy follows shortly.
-    EXPECT_TRUE(pumpUntil([this, &genres] { return window->Filters()->FilteredGenres == genres; }));
+    EXPECT_TRUE(pumpUntil([this, &genres] { return window->Parts().Filters()->FilteredGenres == genres; }));
     const QStringList lines = log.takeLines();
     const auto at = [&lines](const char* line) { return lines.indexOf(QLatin1String(line)); };
     EXPECT_GT(at("Building Genre List Begin"), at("Loading Albums End"));
@@ -165,10 +165,10 @@ TEST_F(FrmImagesStartUpTest, ANewWindowOpensWithTheBrowserAtTheSavedHistoryEntry
 
     open();
     ASSERT_EQ(window->ShownAlbums().Members->Count(), int(std::size(kAlbums)));
-    EXPECT_TRUE(window->Filters()->Folders.Enabled);
+    EXPECT_TRUE(window->Parts().Filters()->Folders.Enabled);
     ASSERT_TRUE(pumpUntil([this] { return shown().size() == 1; }));
     EXPECT_TRUE(shown().front()->Folder.endsWith(QLatin1String("Green - Third")));
-    EXPECT_TRUE(window->Navigation()->History.Current->FoldersOn);
+    EXPECT_TRUE(window->Parts().Navigation()->History.Current->FoldersOn);
 }
 
 TEST_F(FrmImagesStartUpTest, ASavedFilterSetSurvivesARestart)
@@ -178,7 +178,7 @@ TEST_F(FrmImagesStartUpTest, ASavedFilterSetSurvivesARestart)
     ASSERT_NE(blue, nullptr);
     window->SetFolderFilter(blue->Folder, true);
     ASSERT_TRUE(pumpUntil([this] { return shown().size() == 1; }));
-    TNavHistory& sets = window->Navigation()->FilterSets;
+    TNavHistory& sets = window->Parts().Navigation()->FilterSets;
     sets.RecordChange();
     ASSERT_TRUE(sets.Current->FoldersOn);
     const QString folders = sets.Current->Folders.join(QLatin1Char('|'));
@@ -186,7 +186,7 @@ TEST_F(FrmImagesStartUpTest, ASavedFilterSetSurvivesARestart)
     EXPECT_TRUE(QFile::exists(gMyFolder + QStringLiteral("/FilterSets.mpc")));
 
     open();
-    const TNavHistoryItem& loaded = *window->Navigation()->FilterSets.Current;
+    const TNavHistoryItem& loaded = *window->Parts().Navigation()->FilterSets.Current;
     EXPECT_TRUE(loaded.FoldersOn);
     EXPECT_EQ(loaded.Folders.join(QLatin1Char('|')), folders);
     EXPECT_TRUE(loaded.Folders.join(QLatin1Char('|')).contains(QLatin1String("Blue - Second")));
@@ -417,7 +417,7 @@ TEST_F(FrmImagesStartUpTest, ADamagedBrowsingFileIsSetAsideWithAWarning)
                 .arg(file, aside)));
         EXPECT_EQ(zv::test::readFile(aside), bytes);
         if (file.endsWith(QLatin1String("FilterSets.mpc")))
-            EXPECT_FALSE(window->Navigation()->FilterSets.HasBack());
+            EXPECT_FALSE(window->Parts().Navigation()->FilterSets.HasBack());
         close();
         QFile::remove(aside);
         QFile::remove(file);

@@ -374,7 +374,7 @@ TEST_F(FrmImagesTest, TakeOutAndBatchProcessingOpenTheirWindowsOnTheTheatersAlbu
 
     // "Batch Process Files...": "Add from Album Browser" lists the browser's albums' songs.
     window->mnFilesBatchProcessClick();
-    TfBatchProcessing* batch = window->BatchWindow();
+    TfBatchProcessing* batch = window->Parts().BatchWindow();
     ASSERT_NE(batch, nullptr);
     EXPECT_TRUE(batch->Showing());
     batch->btnAddFromBrowser->Click();
@@ -383,7 +383,7 @@ TEST_F(FrmImagesTest, TakeOutAndBatchProcessingOpenTheirWindowsOnTheTheatersAlbu
     // The theater's close closes and frees both.
     window->FormClose();
     EXPECT_EQ(ExistingToGoForm(), nullptr);
-    EXPECT_EQ(window->BatchWindow(), nullptr);
+    EXPECT_EQ(window->Parts().BatchWindow(), nullptr);
 }
 
 TEST_F(FrmImagesTest, QuitZorvaneRunsTheClosingSequenceOnce)
@@ -406,7 +406,7 @@ TEST_F(FrmImagesTest, AQuitBeforeTheWizardOpensLeavesItForTheNextStart)
     gSettings->WriteSectionInteger(QString::fromLatin1(TFirstRun::kSection),
                                    QString::fromLatin1(TFirstRun::kKey), 0);
     open();
-    const vcl::TTimer& hello = *window->FirstRun()->tmHello;
+    const vcl::TTimer& hello = *window->Parts().FirstRun()->tmHello;
     ASSERT_TRUE(hello.Enabled()) << "the wizard is due a second after the start";
     ASSERT_FALSE(AskedForTheWizard(prompt));
     window->QuitZorvane();
@@ -414,7 +414,7 @@ TEST_F(FrmImagesTest, AQuitBeforeTheWizardOpensLeavesItForTheNextStart)
     // The wizard's timer either fires (and asks for the wizard) or is off.
     ASSERT_TRUE(pumpUntil([&] { return AskedForTheWizard(prompt) || !hello.Enabled(); }));
     EXPECT_FALSE(AskedForTheWizard(prompt));
-    EXPECT_FALSE(window->FirstRun()->HasRun());
+    EXPECT_FALSE(window->Parts().FirstRun()->HasRun());
 }
 
 TEST(ClosingSteps, AFailingStepIsLoggedByNameAndTheNextStepsRun)
@@ -637,7 +637,8 @@ TEST_F(FrmImagesPictureTest, TheBoxShowsTheCoverOfTheAlbumThatPlaysAndFollowsThe
         window->Surface().Front().save(QStringLiteral("/tmp/w51pic_front.png"));
     ASSERT_TRUE(shown);
     // Once the fade is over no frame is left in flight.
-    EXPECT_TRUE(pumpUntil([this] { return window->MainPictureBox()->Shared().FramesInFlight.load() == 0; }));
+    EXPECT_TRUE(
+        pumpUntil([this] { return window->Parts().MainPictureBox()->Shared().FramesInFlight.load() == 0; }));
 
     // Another album plays: the box fades to its cover.
     TAlbum* next = window->AlbumBrowser()->VisibleAlbums.back();
@@ -736,7 +737,7 @@ TEST_F(FrmImagesPictureTest, TheDesktopsPlayerReportsWhatPlaysAndSeeksPausesAndR
 
     // The keys swallow a command that comes within their gap of the one before, as a key's
     // repeat: each command waits until the one before was taken and the gap is over.
-    TMediaKeys& keys = *window->MediaKeys();
+    TMediaKeys& keys = *window->Parts().MediaKeys();
     QElapsedTimer sinceTaken;
     const auto command = [&](const char* method, int code) {
         if (sinceTaken.isValid())
@@ -789,7 +790,7 @@ TEST_F(FrmImagesPictureTest, ALyricsResultForThePlayingSongReachesTheOverlayAndD
     ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
     TSong* song = gAudioManager.load()->GetLatestSong();
     ASSERT_NE(song, nullptr);
-    TMainPicturePainter& painter = *window->MainPicturePainter();
+    TMainPicturePainter& painter = *window->Parts().MainPicturePainter();
     painter.ShowLyrics = true;
 
     ASSERT_TRUE(win::PostOwnedMessage(window->Handle(), kResultMessage, kLyricsResultKind,
@@ -817,10 +818,10 @@ TEST_F(FrmImagesPictureTest, TheBrightnessCompensationScalesTheOverlaysDarknessB
     ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
     TSong* song = gAudioManager.load()->GetLatestSong();
     ASSERT_NE(song, nullptr);
-    vcl::TCheckBox* adjust = window->LyricsPage()->cbLyricsRenderBrightnessAdjust;
+    vcl::TCheckBox* adjust = window->Parts().LyricsPage()->cbLyricsRenderBrightnessAdjust;
     adjust->Box()->click();
     ASSERT_TRUE(window->Settings().Lyrics.LyricsRenderBrightnessAdjust);
-    TMainPicturePainter& painter = *window->MainPicturePainter();
+    TMainPicturePainter& painter = *window->Parts().MainPicturePainter();
     painter.ShowLyrics = true;
     ASSERT_TRUE(win::PostOwnedMessage(window->Handle(), kResultMessage, kLyricsResultKind,
                                       lyricsFor(song, QStringLiteral("A line\nAnother line"))));
@@ -839,13 +840,13 @@ TEST_F(FrmImagesPictureTest, TheBrightnessCompensationScalesTheOverlaysDarknessB
     EXPECT_TRUE(pumpUntil([&] { return nearColor(boxPixel(-60, -60), darkened(darkness)); }, 10000))
         << std::hex << boxPixel(-60, -60) << " want " << darkened(darkness);
     EXPECT_FALSE(nearColor(boxPixel(-60, -60), darkened(plain)));
-    EXPECT_DOUBLE_EQ(window->MainPictureBox()->Shared().BrightnessFactor.load(), factor);
+    EXPECT_DOUBLE_EQ(window->Parts().MainPictureBox()->Shared().BrightnessFactor.load(), factor);
 
     // Off again: the option's own darkness.
     adjust->Box()->click();
     EXPECT_TRUE(pumpUntil([&] { return nearColor(boxPixel(-60, -60), darkened(plain)); }, 10000))
         << std::hex << boxPixel(-60, -60) << " want " << darkened(plain);
-    EXPECT_DOUBLE_EQ(window->MainPictureBox()->Shared().BrightnessFactor.load(), 1.0);
+    EXPECT_DOUBLE_EQ(window->Parts().MainPictureBox()->Shared().BrightnessFactor.load(), 1.0);
 }
 
 TEST_F(FrmImagesPictureTest, ALyricsResultArrivingWhileTheWindowClosesIsFreedUnapplied)
@@ -889,7 +890,7 @@ TEST_F(FrmImagesPictureTest, TheMenuOfTheShownCoverOpensItWithADesktopProgramAnd
 
     TAlbum* album = playFirstAlbum();
     ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
-    ASSERT_TRUE(pumpUntil([this] { return window->MainPictureBox()->LinkElems() != nullptr; }));
+    ASSERT_TRUE(pumpUntil([this] { return window->Parts().MainPictureBox()->LinkElems() != nullptr; }));
     const QString folder = QFileInfo(album->Songs->GetSong(0)->FullPath()).absolutePath();
     const QString cover = folder + QStringLiteral("/folder.jpg");
     const vcl::TRect box = window->Layout().MainImageRect;
@@ -930,9 +931,9 @@ TEST_F(FrmImagesPictureTest, AClickOnThePictureOpensTheFullScreenViewAndAnotherC
 {
     TAlbum* album = playFirstAlbum();
     ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
-    ASSERT_TRUE(pumpUntil([this] { return window->MainPictureBox()->LinkElems() != nullptr; }));
+    ASSERT_TRUE(pumpUntil([this] { return window->Parts().MainPictureBox()->LinkElems() != nullptr; }));
     const vcl::TRect box = window->Layout().MainImageRect;
-    TMainPicturePainter& painter = *window->MainPicturePainter();
+    TMainPicturePainter& painter = *window->Parts().MainPicturePainter();
     // A click that lands while the box still has only the placeholder opens nothing: click until
     // the view is open (one click more would close it again).
     ASSERT_TRUE(pumpUntil([&] {
@@ -968,7 +969,7 @@ TEST_F(FrmImagesPictureTest, TheFullScreenViewDrawsTheLyricsOverItsPictureWhereT
     ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
     TSong* song = gAudioManager.load()->GetLatestSong();
     ASSERT_NE(song, nullptr);
-    TMainPicturePainter& painter = *window->MainPicturePainter();
+    TMainPicturePainter& painter = *window->Parts().MainPicturePainter();
     ASSERT_TRUE(win::PostOwnedMessage(window->Handle(), kResultMessage, kLyricsResultKind,
                                       lyricsFor(song, QStringLiteral("HELLO HOLLOW HILL\nWOODEN WHEEL"))));
     ASSERT_TRUE(pumpUntil([&] { return painter.Overlay.Lines().size() == 2; }));
@@ -1035,8 +1036,8 @@ TEST_F(FrmImagesPictureTest, TheSearchBoxIsHiddenWhileTheFullScreenViewShowsAndC
 {
     TAlbum* album = playFirstAlbum();
     ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
-    TMainPicturePainter& painter = *window->MainPicturePainter();
-    TTheaterFilters& filters = *window->Filters();
+    TMainPicturePainter& painter = *window->Parts().MainPicturePainter();
+    TTheaterFilters& filters = *window->Parts().Filters();
     for (const bool enabled : {true, false}) {
         SCOPED_TRACE(enabled ? "enabled box" : "disabled box");
         if (enabled)
@@ -1060,7 +1061,7 @@ TEST_F(FrmImagesPictureTest, DraggingTheMainPictureTakesItsFileOutAndAPressWitho
 {
     TAlbum* album = playFirstAlbum();
     ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
-    TMainPicturePainter& painter = *window->MainPicturePainter();
+    TMainPicturePainter& painter = *window->Parts().MainPicturePainter();
     ASSERT_TRUE(pumpUntil([&] { return !painter.ShownPictureFile().isEmpty(); }));
     vcl::FakeDragSource drags;
     const vcl::TRect box = window->Layout().MainImageRect;
@@ -1108,7 +1109,7 @@ protected:
         const QString artist = gAudioManager.load()->GetLatestSong()->Artist();
         ASSERT_FALSE(artist.isEmpty());
         gLyricsStore->AddArtistText(artist, text, true);
-        TMainPicturePainter& painter = *window->MainPicturePainter();
+        TMainPicturePainter& painter = *window->Parts().MainPicturePainter();
         painter.ShowArtistInfo = true;
         painter.SetMode(2);
         painter.LoadArtistText(artist);
@@ -1131,7 +1132,7 @@ protected:
     }
     TTextElem* linkElem(const QString& text) const
     {
-        const TElemList* links = window->MainPictureBox()->LinkElems();
+        const TElemList* links = window->Parts().MainPictureBox()->LinkElems();
         for (int i = 0; links && i < links->Count(); ++i) {
             auto* link = dynamic_cast<TTextElem*>(links->GetElem(i));
             if (link && link->Value == TLyricsOverlay::kLinkValue && link->Text == text)
@@ -1149,7 +1150,7 @@ protected:
     int linkCursor(const QString& text) const
     {
         const TTextElem* link = linkElem(text);
-        const TElemList* links = window->MainPictureBox()->LinkElems();
+        const TElemList* links = window->Parts().MainPictureBox()->LinkElems();
         for (int i = 0; link && links && i < links->Count(); ++i) {
             const TElem* elem = links->GetElem(i);
             if (elem != link && elem->Rect == link->Rect
@@ -1177,9 +1178,9 @@ protected:
         const QRect rect = linkRect(text);
         QStringList shown;
         if (!menu)
-            menu = window->mnArtistInfo();
+            menu = window->Parts().mnArtistInfo();
         if (item)
-            linkElem(text)->SetPopupMenu(window->mnArtistInfo(), item, popup_kind::kArtistInfo);
+            linkElem(text)->SetPopupMenu(window->Parts().mnArtistInfo(), item, popup_kind::kArtistInfo);
         prompt.PopupAnswers.push_back(choose);
         pump.Click(&window->Surface(), vcl::TPoint(rect.center().x(), rect.center().y()), vcl::mbRight);
         if (prompt.Asked().size() != asked + 1 || prompt.Asked().back().text != menu->Name)
@@ -1212,8 +1213,8 @@ TEST_F(FrmImagesArtistLinkTest, MarkupInTheServicesArtistPageIsShownAsTextWithou
     const QString artist = gAudioManager.load()->GetLatestSong()->Artist();
     auto request = std::make_unique<TLyricsRequest>();
     request->Info = TLyricsSearchInfo::CreateForArtist(artist, QString());
-    window->LyricsSearch()->QueueArtist(std::move(request));
-    TMainPicturePainter& painter = *window->MainPicturePainter();
+    window->Parts().LyricsSearch()->QueueArtist(std::move(request));
+    TMainPicturePainter& painter = *window->Parts().MainPicturePainter();
     ASSERT_TRUE(pumpUntil(
         [&] {
             return painter.Overlay.Lines().join(QLatin1Char('\n')).contains(QLatin1String("Their story"));
@@ -1225,14 +1226,14 @@ TEST_F(FrmImagesArtistLinkTest, MarkupInTheServicesArtistPageIsShownAsTextWithou
     EXPECT_TRUE(pumpUntil(
         [&] { return !linkElem(QStringLiteral("Blue")) && !linkElem(QStringLiteral("Nobody Known")); },
         30000));
-    const TElemList* links = window->MainPictureBox()->LinkElems();
+    const TElemList* links = window->Parts().MainPictureBox()->LinkElems();
     for (int i = 0; links && i < links->Count(); ++i) {
         const auto* link = dynamic_cast<const TTextElem*>(links->GetElem(i));
         EXPECT_FALSE(link && link->Value == TLyricsOverlay::kLinkValue) << link->Text.toStdString();
     }
     EXPECT_TRUE(painter.Overlay.Lines().join(QLatin1Char('\n')).contains(QLatin1String("(artist)Blue(/)")));
     // The workers end before the service's address is given back.
-    window->LyricsSearch()->StopWorkers();
+    window->Parts().LyricsSearch()->StopWorkers();
     SetConnectivityProbe({});
     gServiceApiHost = hostBefore;
 }
@@ -1255,14 +1256,14 @@ TEST_F(FrmImagesArtistLinkTest, ALinksArtistOfTheLibraryGetsTheAlbumMenuAnOtherT
     EXPECT_FALSE(shown.contains(QStringLiteral("mnArtistPlay2")));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened[0].endsWith(QStringLiteral("/music/Nobody%20Known"))) << opened[0].toStdString();
-    EXPECT_EQ(window->Mouse().Popup.PopupKind & popup_kind::kArtistLink, popup_kind::kArtistLink);
+    EXPECT_EQ(window->Parts().Mouse().Popup.PopupKind & popup_kind::kArtistLink, popup_kind::kArtistLink);
 
     // In the library: the album menu with the artist's albums as its subject.
     shown = rightClickLink(QStringLiteral("Blue"), QString(), window->mnAlbumPopup());
     EXPECT_TRUE(shown.contains(QStringLiteral("mnArtistShowSimilar"))) << shown.join(' ').toStdString();
-    EXPECT_EQ(window->Mouse().Popup.PopupCompilation, blue->ArtistGroup);
-    EXPECT_EQ(window->Mouse().Popup.PopupAlbum, blue);
-    EXPECT_EQ(window->Mouse().Popup.PopupKind & popup_kind::kArtistInfo, popup_kind::kArtistInfo);
+    EXPECT_EQ(window->Parts().Mouse().Popup.PopupCompilation, blue->ArtistGroup);
+    EXPECT_EQ(window->Parts().Mouse().Popup.PopupAlbum, blue);
+    EXPECT_EQ(window->Parts().Mouse().Popup.PopupKind & popup_kind::kArtistInfo, popup_kind::kArtistInfo);
 
     // The artist popup on an element that carries the artist's albums offers them to browse to,
     // play and shuffle; "Load Albums" never shows in this menu.
@@ -1280,9 +1281,9 @@ TEST_F(FrmImagesArtistLinkTest, ALinksArtistOfTheLibraryGetsTheAlbumMenuAnOtherT
     for (const auto& link : addressLinks) {
         SCOPED_TRACE(link.link);
         shown = rightClickLink(QLatin1String(link.link), QString(),
-                               link.library ? window->mnAlbumPopup() : window->mnArtistInfo());
+                               link.library ? window->mnAlbumPopup() : window->Parts().mnArtistInfo());
         EXPECT_NE(shown, QStringList {QStringLiteral("not the expected popup")});
-        EXPECT_EQ(window->Mouse().Popup.PopupCompilation, link.library ? blue->ArtistGroup : nullptr);
+        EXPECT_EQ(window->Parts().Mouse().Popup.PopupCompilation, link.library ? blue->ArtistGroup : nullptr);
     }
     SetBrowserOpener(nullptr);
 }
@@ -1314,7 +1315,7 @@ TEST_F(FrmImagesArtistLinkTest, TheArtistPopupsItemsBrowseToLoadPlayAndShuffleTh
 
     // "Load Albums" (chosen by name: the menu keeps it hidden) searches the browser for the artist.
     rightClickLink(QStringLiteral("Blue"), QStringLiteral("mnArtistLoadAlbums2"), nullptr, albums);
-    EXPECT_TRUE(window->Filters()->IsSearchActive());
+    EXPECT_TRUE(window->Parts().Filters()->IsSearchActive());
     EXPECT_TRUE(pumpUntil([&] {
         const std::vector<TAlbum*>& visible = window->AlbumBrowser()->VisibleAlbums;
         return !visible.empty() && visible.front() == blue;
@@ -1374,9 +1375,9 @@ TEST_F(FrmImagesArtistLinkTest, TheArtistPopupsSimilarAndBestItemsPlayTheRightSo
             = rightClickLink(QStringLiteral("Blue"), QLatin1String(row.item), nullptr, blue->ArtistGroup);
         for (const char* name : {"mnArtistShuffleSimilar2", "mnArtistPlayBest2", "mnArtistShuffleBest2"})
             EXPECT_TRUE(shown.contains(QLatin1String(name))) << name;
-        EXPECT_EQ(window->Filters()->Similar.Enabled, row.similar);
+        EXPECT_EQ(window->Parts().Filters()->Similar.Enabled, row.similar);
         if (row.similar)
-            EXPECT_EQ(window->Filters()->Similar.Artist, QStringLiteral("Blue"));
+            EXPECT_EQ(window->Parts().Filters()->Similar.Artist, QStringLiteral("Blue"));
         EXPECT_EQ(artistList.RandomPlay, row.random);
         if (row.bestOnly) {
             EXPECT_TRUE(artistList.GetRatingFilter(false)->Enabled);
@@ -1384,7 +1385,7 @@ TEST_F(FrmImagesArtistLinkTest, TheArtistPopupsSimilarAndBestItemsPlayTheRightSo
         } else
             EXPECT_TRUE(pumpUntil([&] { return engine.GetLatestSong() != nullptr; }, 30000));
         if (row.similar)
-            window->Filters()->ClearMainFilters(true, true);
+            window->Parts().Filters()->ClearMainFilters(true, true);
     }
     // Without the link's albums the popup offers none of them.
     const QStringList bare = rightClickLink(QStringLiteral("Nobody Known"));
@@ -1406,7 +1407,7 @@ TEST_F(FrmImagesArtistLinkTest, TheInfoMenusArtistInfoItemsKeepTheAutoSearchSwit
     EXPECT_EQ(autoSearch->Checked(), window->Settings().ArtistInfoAutoSearch);
     window->Settings().ArtistInfoAutoSearch = true;
     autoSearch->SetChecked(true);
-    const QRect text = window->MainPictureBox()->TextRect();
+    const QRect text = window->Parts().MainPictureBox()->TextRect();
     const vcl::TPoint spot(text.left() + 8, text.top() + 8);
     vcl::TMenuItem* update
         = window->mnAlbumPopup()->Items()->FindByName(QStringLiteral("mnArtistInfoUpdateFromLastFM"));
@@ -1489,9 +1490,9 @@ TEST_F(FrmImagesArtistLinkTest, ALeftClickOnEachKindOfLinkOpensItsAddressOrFilte
         EXPECT_TRUE(opened[0].endsWith(QLatin1String(address.opens))) << opened[0].toStdString();
     }
     SetBrowserOpener(nullptr);
-    EXPECT_FALSE(window->Filters()->Genres.Enabled) << "an unknown tag filters nothing";
+    EXPECT_FALSE(window->Parts().Filters()->Genres.Enabled) << "an unknown tag filters nothing";
 
-    TTheaterFilters& filters = *window->Filters();
+    TTheaterFilters& filters = *window->Parts().Filters();
     const auto visible = [&] { return window->AlbumBrowser()->VisibleAlbums; };
     // The genre of the library, named in another case: that genre alone.
     leftClickLink(QStringLiteral("dream POP"));
@@ -1535,7 +1536,7 @@ TEST_F(FrmImagesArtistLinkTest, TheInfoMenuOverTheArtistTextCopiesEditsPastesAnd
     };
     const QString original = stored();
     ASSERT_FALSE(original.isEmpty());
-    const QRect text = window->MainPictureBox()->TextRect();
+    const QRect text = window->Parts().MainPictureBox()->TextRect();
     ASSERT_FALSE(text.isEmpty());
     // Above the text, which sits at the bottom of its area.
     const vcl::TPoint spot(text.left() + 8, text.top() + 8);
@@ -1549,7 +1550,7 @@ TEST_F(FrmImagesArtistLinkTest, TheInfoMenuOverTheArtistTextCopiesEditsPastesAnd
         pump.Click(&window->Surface(), spot, vcl::mbRight);
         ASSERT_GT(prompt.Asked().size(), asked);
         EXPECT_EQ(prompt.Asked()[asked].kind, QStringLiteral("popup"));
-        EXPECT_EQ(window->Mouse().Popup.PopupKind,
+        EXPECT_EQ(window->Parts().Mouse().Popup.PopupKind,
                   popup_kind::kArtistInfo | popup_kind::kMainPicture | popup_kind::kInfoText);
     };
 
@@ -1597,7 +1598,7 @@ TEST_F(FrmImagesArtistLinkTest, TheInfoMenuOverTheArtistTextCopiesEditsPastesAnd
             EXPECT_EQ(editorShowed, before);
         EXPECT_EQ(stored(), row.storedAfter);
         EXPECT_EQ(clipboard->text(), row.clipboardAfter);
-        const QStringList overlay = window->MainPicturePainter()->Overlay.Lines();
+        const QStringList overlay = window->Parts().MainPicturePainter()->Overlay.Lines();
         EXPECT_EQ(overlay.join(QLatin1Char('\n')), row.storedAfter) << "the overlay shows the stored text";
     }
 }
@@ -1663,7 +1664,7 @@ TEST_F(FrmImagesTest, AFolderFilterAndASearchChangeTheShownAlbums)
     EXPECT_TRUE(pumpUntil([this] { return coversShowTheirColors(); }));
 
     // The folder bar's clearing entry, then a search: the album whose title matches comes first.
-    TTheaterFilters& filters = *window->Filters();
+    TTheaterFilters& filters = *window->Parts().Filters();
     filters.StartFolderClick(-4);
     ASSERT_TRUE(pumpUntil([this] { return window->AlbumBrowser()->VisibleAlbums.size() == 3; }));
     filters.BeginSearch(QStringLiteral("second"), true, true, true);
@@ -1688,7 +1689,7 @@ TEST_F(FrmImagesTest, ASongAddedOnDiskMakesTheFiltersAnswerAgainForItsAlbum)
 {
     open();
     scan();
-    TTheaterFilters& filters = *window->Filters();
+    TTheaterFilters& filters = *window->Parts().Filters();
     filters.Playtime.SetMinimum(60);
     filters.Playtime.SetEnabled(true);
     ASSERT_TRUE(filters.VisibleAlbums().empty()) << "every album is seconds long";
@@ -1734,8 +1735,8 @@ TEST_F(FrmImagesTest, WhileTheLibraryManagerRunsTheTheaterTakesNoMouseInput)
     const auto click = [&] {
         const int x = (cover.Left + cover.Right) / 2;
         const int y = (cover.Top + cover.Bottom) / 2;
-        window->Mouse().FormMouseDown(vcl::mbLeft, 0, false, x, y);
-        window->Mouse().FormMouseUp(vcl::mbLeft, 0, x, y);
+        window->Parts().Mouse().FormMouseDown(vcl::mbLeft, 0, false, x, y);
+        window->Parts().Mouse().FormMouseUp(vcl::mbLeft, 0, x, y);
     };
     TCompilationRenderer& artist = *window->Renderer(TRendererId::Preview);
     ASSERT_FALSE(artist.ContainsAlbum(album));
@@ -1743,7 +1744,7 @@ TEST_F(FrmImagesTest, WhileTheLibraryManagerRunsTheTheaterTakesNoMouseInput)
     bool managerShown = false;
     bool shownWhileManaging = false;
     prompt.ModalAnswers.push_back([&](vcl::TForm& form) {
-        managerShown = &form == window->LibraryManager();
+        managerShown = &form == window->Parts().LibraryManager();
         click();
         shownWhileManaging = artist.ContainsAlbum(album);
         return vcl::mrCancel;
@@ -1795,7 +1796,7 @@ TEST_F(FrmImagesPictureTest, TheNextSongOfTheShownAlbumShowsItsOwnLyricsOverTheS
     gLyricsStore->SetLyrics(*first->Tag, QStringLiteral("The first song\nsings this"));
     gLyricsStore->SetLyrics(*second->Tag, QStringLiteral("The second song\nsings that\nand more"));
     TAudioManager& engine = *gAudioManager.load();
-    TMainPicturePainter& painter = *window->MainPicturePainter();
+    TMainPicturePainter& painter = *window->Parts().MainPicturePainter();
 
     ASSERT_TRUE(window->PlaySongOnDeck(engine.GetCurrentDeckIndex(), first, 0, false));
     ASSERT_TRUE(pumpUntil([&] { return engine.GetLatestSong() == first && engine.IsPlaying(); }, 30000));
@@ -1869,7 +1870,7 @@ TEST_F(FrmImagesPictureTest, APlayingSongOpensTheFullScreenPictureAfterTheQuietW
     ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
     window->Widget()->activateWindow();
     ASSERT_TRUE(pumpUntil([this] { return window->Widget()->isActiveWindow(); }));
-    TMainPicturePainter& painter = *window->MainPicturePainter();
+    TMainPicturePainter& painter = *window->Parts().MainPicturePainter();
 
     vcl::FakeClock clock(1000);
     int key = vcl::VK_SHIFT;
@@ -1896,8 +1897,9 @@ TEST_F(FrmImagesPictureTest, AResizeClosesTheFullScreenViewAndKeepsThePictureInT
 {
     TAlbum* album = playFirstAlbum();
     ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
-    ASSERT_TRUE(pumpUntil([this] { return window->MainPictureBox()->Shared().FramesInFlight.load() == 0; }));
-    TMainPicturePainter& painter = *window->MainPicturePainter();
+    ASSERT_TRUE(
+        pumpUntil([this] { return window->Parts().MainPictureBox()->Shared().FramesInFlight.load() == 0; }));
+    TMainPicturePainter& painter = *window->Parts().MainPicturePainter();
     ASSERT_TRUE(painter.ToggleFullscreenPic());
 
     const vcl::TRect before = window->Layout().MainImageRect;
@@ -1970,7 +1972,7 @@ TEST_F(FullScreenSteppingTest, ArrowsWheelAndKeysStepThroughThePicturesWithWrapA
         << main.GetMainPictureCount() << " "
         << main.GetMainPictureFiles(false).join(QLatin1Char(' ')).toStdString();
 
-    TMainPicturePainter& painter = *window->MainPicturePainter();
+    TMainPicturePainter& painter = *window->Parts().MainPicturePainter();
     ASSERT_TRUE(painter.ToggleFullscreenPic());
     ASSERT_EQ(painter.FullScreen.Files().size(), 3);
     // Three distinct colours: a step that shows the wrong file cannot pass unseen.
@@ -1983,7 +1985,7 @@ TEST_F(FullScreenSteppingTest, ArrowsWheelAndKeysStepThroughThePicturesWithWrapA
     ASSERT_TRUE(pumpUntil([&] { return screenShowsFile(painter); }));
     // The start-up's first-run choice takes the window's scheme: this one is loaded as the
     // options page loads a chosen scheme.
-    window->Keys()->LoadShortcutScheme(scheme);
+    window->Parts().Keys()->LoadShortcutScheme(scheme);
 
     const int start = painter.FullScreen.Index();
     const int width = window->ClientWidth();
@@ -2055,7 +2057,7 @@ TEST_F(FullScreenSteppingTest, AnotherAlbumPlayingOpensTheViewOnItsPictures)
     ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
     TMainPicture& main = *window->MainPicture();
     ASSERT_TRUE(pumpUntil([&] { return main.GetMainPictureCount() == 3; }, 30000));
-    TMainPicturePainter& painter = *window->MainPicturePainter();
+    TMainPicturePainter& painter = *window->Parts().MainPicturePainter();
     ASSERT_TRUE(painter.ToggleFullscreenPic());
 
     TAlbum* next = window->AlbumBrowser()->VisibleAlbums.back();
@@ -2095,13 +2097,14 @@ TEST_F(FrmImagesPictureTest, TheMouseOverThePictureShowsItsCaptionAndLeavingTake
 {
     TAlbum* album = playFirstAlbum();
     ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
-    ASSERT_TRUE(pumpUntil([this] { return window->MainPictureBox()->Shared().FramesInFlight.load() == 0; }));
+    ASSERT_TRUE(
+        pumpUntil([this] { return window->Parts().MainPictureBox()->Shared().FramesInFlight.load() == 0; }));
     const QString cover = album->Folder + QStringLiteral("/folder.jpg");
     EXPECT_EQ(TMainPicturePainter::PictureCaption(cover),
               QStringLiteral("folder.jpg-200x200-") + FormatByteSize(true, 0, QFileInfo(cover).size()));
     EXPECT_EQ(TMainPicturePainter::PictureCaption(root + QStringLiteral("/none.jpg")), QString());
 
-    TMainPicturePainter& painter = *window->MainPicturePainter();
+    TMainPicturePainter& painter = *window->Parts().MainPicturePainter();
     const QRect box = window->Layout().MainImageRect.ToQRect();
     const QRect corner(box.right() - 180, box.bottom() - 24, 175, 22);
     const QImage plain = window->Surface().Front().copy();
@@ -2239,7 +2242,7 @@ TEST_F(FrmImagesDamagedSongTest, ACutFirstSongIsSkippedOnceWithAMessageAndTheBox
     TSong* whole = album->Songs->GetSong(1);
     ASSERT_TRUE(
         stepUntil([&] { return engine.GetLatestSong() == whole && engine.IsPlaying(); }, kSongFrames));
-    EXPECT_EQ(window->ScanStatus()->StatusLine(false, {}, {}, QStringLiteral("idle")),
+    EXPECT_EQ(window->Parts().ScanStatus()->StatusLine(false, {}, {}, QStringLiteral("idle")),
               QStringLiteral("Cannot play: 01 Cut.flac"));
     EXPECT_TRUE(pumpUntil(
         [&] { return nearColor(boxPixel(0, 0), violet) && nearColor(boxPixel(-40, -40), violet); }, 30000))
@@ -2276,7 +2279,7 @@ TEST_F(FrmImagesDamagedSongTest, AnAlbumOfOnlySongsThatCannotPlayStopsWithoutALo
     stepUntil([] { return false; }, 2 * kSongFrames);
     EXPECT_TRUE(starts.empty()) << starts.size();
     EXPECT_FALSE(engine.IsPlaying());
-    EXPECT_TRUE(window->ScanStatus()->PlayMessage.startsWith(QStringLiteral("Cannot play: 0")));
+    EXPECT_TRUE(window->Parts().ScanStatus()->PlayMessage.startsWith(QStringLiteral("Cannot play: 0")));
     // Nothing new plays: the box keeps one whole picture, with no placeholder drawn over it.
     EXPECT_TRUE(nearColor(boxPixel(-60, -60), boxPixel(0, 0))) << std::hex << boxPixel(-60, -60);
     EXPECT_TRUE(nearColor(boxPixel(60, 60), boxPixel(0, 0))) << std::hex << boxPixel(60, 60);

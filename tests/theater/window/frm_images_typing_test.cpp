@@ -91,7 +91,7 @@ protected:
         window->SetBounds(0, 0, 790, 590);
         window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
     }
-    TTheaterFilters& filters() const { return *window->Filters(); }
+    TTheaterFilters& filters() const { return *window->Parts().Filters(); }
     QWidget* widget() const { return window->Widget(); }
 
     // A key pressed and released with the modifiers held meanwhile.
@@ -261,11 +261,11 @@ TEST_F(FrmImagesTypingTest, AltF4ClosesTheWindowTheNormalWay)
 TEST_F(FrmImagesTypingTest, F11AndF12DoWhatTheViewMenuSays)
 {
     open();
-    ASSERT_FALSE(window->Sizing().RealFullscreen);
+    ASSERT_FALSE(window->Parts().Sizing().RealFullscreen);
     press(Qt::Key_F11);
-    EXPECT_TRUE(window->Sizing().RealFullscreen);
+    EXPECT_TRUE(window->Parts().Sizing().RealFullscreen);
     press(Qt::Key_F11);
-    EXPECT_FALSE(window->Sizing().RealFullscreen);
+    EXPECT_FALSE(window->Parts().Sizing().RealFullscreen);
     press(Qt::Key_F12);
     EXPECT_TRUE(pumpUntil([&] { return !window->Visible(); })) << "F12 did not hide the theater";
 }
@@ -324,12 +324,12 @@ TEST_F(FrmImagesTypingTest, TheLayoutFollowsTheRealSizeInAndOutOfTheFullScreen)
     ASSERT_TRUE(drawnFitsTheWindow(*window, normal, nullptr));
     const DrawnSize before = drawnSizeOf(*window);
 
-    window->Menus()->mnMainView->Items()->FindByName(QStringLiteral("mnMainViewFullscreen"))->Click();
-    ASSERT_TRUE(window->Sizing().RealFullscreen);
+    window->Parts().Menus()->mnMainView->Items()->FindByName(QStringLiteral("mnMainViewFullscreen"))->Click();
+    ASSERT_TRUE(window->Parts().Sizing().RealFullscreen);
     EXPECT_TRUE(drawnFitsTheWindow(*window, screen, nullptr)) << "in the full screen";
     EXPECT_GT(window->Layout().BandsTop, before.bandsTop) << "the layout kept the window's height";
 
-    window->Sizing().ToggleRealFullscreen();  // as a double click on empty space does
+    window->Parts().Sizing().ToggleRealFullscreen();  // as a double click on empty space does
     EXPECT_TRUE(drawnFitsTheWindow(*window, normal, &before)) << "back from the full screen";
 }
 

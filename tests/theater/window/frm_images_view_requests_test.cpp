@@ -247,9 +247,9 @@ TEST_F(FrmImagesViewRequestsTest, ThePlayBarsAndSongListsRequestsActThroughTheWi
     ASSERT_NE(gLyricsStore, nullptr);
     TLyricsOptions filesOnly;
     filesOnly.SearchWeb = false;
-    window->LyricsSearch()->SetOptions(filesOnly);
-    TEqualizerPage& equalizer = window->OptionsPages()->Equalizer;
-    TSleepTimer& sleepTimer = window->SleepTimer();
+    window->Parts().LyricsSearch()->SetOptions(filesOnly);
+    TEqualizerPage& equalizer = window->Parts().OptionsPages()->Equalizer;
+    TSleepTimer& sleepTimer = window->Parts().SleepTimer();
     TTheaterSettings& settings = window->Settings();
     ASSERT_FALSE(engine().GetEqualizerEnabled());
     ASSERT_FALSE(engine().GetAutoGainEnabled());
@@ -358,12 +358,12 @@ TEST_F(FrmImagesViewRequestsTest, ThePlayBarsAndSongListsRequestsActThroughTheWi
         {"the pause button fades out, showing play, and pauses at the fade's end", [] {},
          [&] { click(barElem(kPauseId)); },
          [&] {
-             ASSERT_NE(window->PauseFade(), nullptr);
-             EXPECT_TRUE(window->PauseFade()->Running());
+             ASSERT_NE(window->Parts().PauseFade(), nullptr);
+             EXPECT_TRUE(window->Parts().PauseFade()->Running());
              EXPECT_NE(barElem(kPlayId), nullptr) << "the bar shows play while the fade runs";
              EXPECT_FALSE(engine().IsPaused());
              clock->Advance(TPlaybackCommands::kFadeMs + TPauseFadeOut::kGraceMs + TPauseFadeOut::kTickMs);
-             EXPECT_FALSE(window->PauseFade()->Running());
+             EXPECT_FALSE(window->Parts().PauseFade()->Running());
              EXPECT_TRUE(pumpUntil([&] { return engine().IsPaused(); }));
              EXPECT_NE(barElem(kPlayId), nullptr);
          }},
@@ -384,12 +384,12 @@ TEST_F(FrmImagesViewRequestsTest, SwitchingTheLyricsAutoSearchOnQueuesThePlaying
     ASSERT_NE(gLyricsStore, nullptr);
     TLyricsOptions filesOnly;
     filesOnly.SearchWeb = false;
-    window->LyricsSearch()->SetOptions(filesOnly);
+    window->Parts().LyricsSearch()->SetOptions(filesOnly);
     gLyricsStore->SetLyrics(*last->Tag, QStringLiteral("Salt on the tide"));
     last->LyricsState = 3;
     TSong* first = album->Songs->GetSong(0);
     play(album, first);
-    vcl::TCheckBox& box = *window->LyricsPage()->cbLyricsAutoSearch;
+    vcl::TCheckBox& box = *window->Parts().LyricsPage()->cbLyricsAutoSearch;
     if (box.Checked())
         box.Box()->click();
     ASSERT_FALSE(window->Settings().Lyrics.AutoSearch);
@@ -427,7 +427,7 @@ TEST_F(FrmImagesViewRequestsTest, ANewAlbumAndANewArtistAreSearchedByThemselvesW
     open();
     TLyricsOptions filesOnly;
     filesOnly.SearchWeb = false;
-    window->LyricsSearch()->SetOptions(filesOnly);
+    window->Parts().LyricsSearch()->SetOptions(filesOnly);
 
     struct Row {
         const char* what;
@@ -464,7 +464,7 @@ TEST_F(FrmImagesViewRequestsTest, ANewAlbumAndANewArtistAreSearchedByThemselvesW
         // in turn, so once it has arrived every earlier one has.
         auto barrier = std::make_unique<TLyricsRequest>();
         barrier->Info = TLyricsSearchInfo::CreateForArtist(QStringLiteral("Barrier"), QString());
-        window->LyricsSearch()->QueueArtist(std::move(barrier));
+        window->Parts().LyricsSearch()->QueueArtist(std::move(barrier));
         const QByteArray barrierPath = "/ass/artistmetadata.php?artist=Barrier";
         std::vector<std::string> asked;
         ASSERT_TRUE(pumpUntil([&] {

@@ -98,7 +98,7 @@ TEST(FullScreenPictureOnXvfb, AClickOnTheRightArrowShowsTheSecondPicture)
     ASSERT_TRUE(zv::test::pumpUntil([] { return gAudioManager.load()->IsPlaying(); }, kLimitMs));
     TMainPicture& main = *window->MainPicture();
     ASSERT_TRUE(zv::test::pumpUntil([&] { return main.GetMainPictureCount() == 2; }, kLimitMs));
-    TMainPicturePainter& painter = *window->MainPicturePainter();
+    TMainPicturePainter& painter = *window->Parts().MainPicturePainter();
     ASSERT_TRUE(zv::test::pumpUntil([&] { return painter.ToggleFullscreenPic(); }, kLimitMs));
     const int first = painter.FullScreen.Index();
     const QString secondFile = painter.FullScreen.Files().value(1 - first);

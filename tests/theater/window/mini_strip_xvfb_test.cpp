@@ -45,7 +45,7 @@ void stripOnTheServer()
     ASSERT_TRUE(zv::test::pumpUntil(
         [&] { return strip.Widget()->windowHandle() && strip.Widget()->windowHandle()->isExposed(); },
         kStripLimitMs));
-    QMenu* menu = strip.Menus()->mnSkins->Items()->SubMenu();
+    QMenu* menu = strip.Parts().Menus()->mnSkins->Items()->SubMenu();
     ASSERT_NE(menu, nullptr);
     bool shown = false;
     bool hidden = false;

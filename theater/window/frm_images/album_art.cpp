@@ -25,22 +25,22 @@
 void TFrmImages::createAlbumArtParts()
 {
     imageNames_ = LoadImageNameOptions(*gSettings);
-    saveImageToTags_ = std::make_unique<TSaveImageToTags>(*albumArtAdapter_);
+    parts_.saveImageToTags_ = std::make_unique<TSaveImageToTags>(*parts_.albumArtAdapter_);
 }
 
 void TFrmImages::closeAlbumArtParts()
 {
-    RunClosingStep(QStringLiteral("picture into tags"), [this] { saveImageToTags_->Stop(); });
+    RunClosingStep(QStringLiteral("picture into tags"), [this] { parts_.saveImageToTags_->Stop(); });
     RunClosingStep(QStringLiteral("image file names"),
                    [this] { SaveImageNameOptions(*gSettings, imageNames_); });
 }
 
 void TFrmImages::mnImageStoreInFilesClick()
 {
-    TAlbum* album = Mouse().Popup.PopupAlbum;
-    if (!album || !album->Songs || album->Songs->Count() == 0 || !bitmaps_ || !saveImageToTags_)
+    TAlbum* album = parts_.Mouse().Popup.PopupAlbum;
+    if (!album || !album->Songs || album->Songs->Count() == 0 || !bitmaps_ || !parts_.saveImageToTags_)
         return;
-    TSong* song = Mouse().Popup.PopupSong ? Mouse().Popup.PopupSong : album->Songs->GetSong(0);
+    TSong* song = parts_.Mouse().Popup.PopupSong ? parts_.Mouse().Popup.PopupSong : album->Songs->GetSong(0);
     const TPicInfo* record = bitmaps_->GetRecord(song, pkAlbum);
     const QString picture = record ? record->GetCurrentFileName() : QString();
     if (picture.isEmpty())
@@ -49,15 +49,15 @@ void TFrmImages::mnImageStoreInFilesClick()
     for (int i = 0; i < album->Songs->Count(); ++i)
         if (const TSong* member = album->Songs->GetSong(i))
             files << member->FullPath();
-    saveImageToTags_->Queue(files, picture);
+    parts_.saveImageToTags_->Queue(files, picture);
 }
 
 void TFrmImages::AlbumArtMenuCommand(TAlbumArtMenuCommand command)
 {
-    TAlbum* album = Mouse().Popup.PopupAlbum ? Mouse().Popup.PopupAlbum : GetLatestAlbum();
-    if (!album || !bitmaps_ || !options_ || !albumArtPage_)
+    TAlbum* album = parts_.Mouse().Popup.PopupAlbum ? parts_.Mouse().Popup.PopupAlbum : GetLatestAlbum();
+    if (!album || !bitmaps_ || !parts_.options_ || !parts_.albumArtPage_)
         return;
-    TOptionsPanel& panel = *options_;
+    TOptionsPanel& panel = *parts_.options_;
     switch (command) {
     case TAlbumArtMenuCommand::Search:
         bitmaps_->StartAlbumArtSearch(album, false);
@@ -67,7 +67,7 @@ void TFrmImages::AlbumArtMenuCommand(TAlbumArtMenuCommand command)
         ShowOptions(panel.tabAlbumArt, panel.ctrlAlbumArtPages, panel.tabAlbumArtSearchNow);
         return;
     case TAlbumArtMenuCommand::SearchPanel:
-        albumArtPage_->ShowAlbumArtSearchPanel(true);
+        parts_.albumArtPage_->ShowAlbumArtSearchPanel(true);
         return;
     case TAlbumArtMenuCommand::FilenameOptions:
         ShowOptions(panel.tabAlbumArt, panel.ctrlAlbumArtPages, panel.tabAlbumArtFilenames);
@@ -78,22 +78,23 @@ void TFrmImages::AlbumArtMenuCommand(TAlbumArtMenuCommand command)
 
 void TFrmImages::createAlbumArtPage()
 {
-    if (!options_ || !bitmaps_)
+    if (!parts_.options_ || !bitmaps_)
         return;
-    TOptionsPanel& p = *options_;
-    albumArtPageHost_ = std::make_unique<TAlbumArtPageWindowHost>(*this, *this, *this, options_, bitmaps_);
-    albumArtPage_ = std::make_unique<TAlbumArtPage>(
+    TOptionsPanel& p = *parts_.options_;
+    parts_.albumArtPageHost_
+        = std::make_unique<TAlbumArtPageWindowHost>(*this, *this, *this, parts_.options_, bitmaps_);
+    parts_.albumArtPage_ = std::make_unique<TAlbumArtPage>(
         TAlbumArtSheets {p.ctrlAlbumArtPages, p.tabAlbumArtSearchOptions, p.tabAlbumArtSaveOptions,
                          p.tabAlbumArtFilenames, p.tabAlbumArtSearchNow},
-        *bitmaps_, imageNames_, *albumArtPageHost_);
-    p.tmUpdateAutoArt = albumArtPage_->tmUpdateAutoArt;
+        *bitmaps_, imageNames_, *parts_.albumArtPageHost_);
+    p.tmUpdateAutoArt = parts_.albumArtPage_->tmUpdateAutoArt;
     // The page goes before the panel: a tab still shown then is hidden with no page behind it.
     p.tabAlbumArt->OnShow = [this](vcl::TComponent*) {
-        if (albumArtPage_)
-            albumArtPage_->tabAlbumArtShow();
+        if (parts_.albumArtPage_)
+            parts_.albumArtPage_->tabAlbumArtShow();
     };
     p.tabAlbumArt->OnHide = [this](vcl::TComponent*) {
-        if (albumArtPage_)
-            albumArtPage_->tabAlbumArtHide();
+        if (parts_.albumArtPage_)
+            parts_.albumArtPage_->tabAlbumArtHide();
     };
 }

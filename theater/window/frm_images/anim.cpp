@@ -40,19 +40,21 @@ void TFrmImages::exitAnimation()
 
 void TFrmImages::createAnimationPage()
 {
-    if (miniPlayer_ || !options_)
+    if (miniPlayer_ || !parts_.options_)
         return;
-    animationPageHost_ = std::make_unique<TAnimationPageWindowHost>(
-        *this, common_, *this, settings_, mainBox_, mainPainter_, autoFullImage_, browserMouse_);
-    animationPage_ = std::make_unique<TAnimationPage>(options_->tabGUI, *animationPageHost_, settings_);
+    parts_.animationPageHost_ = std::make_unique<TAnimationPageWindowHost>(
+        *this, common_, *this, settings_, parts_.mainBox_, parts_.mainPainter_, parts_.autoFullImage_,
+        parts_.browserMouse_);
+    parts_.animationPage_
+        = std::make_unique<TAnimationPage>(parts_.options_->tabGUI, *parts_.animationPageHost_, settings_);
 }
 
 void TFrmImages::showAnimationSettings()
 {
-    if (mainPainter_)
-        ApplyMainPictureFade(*mainPainter_, settings_);
-    if (browserMouse_)
-        browserMouse_->tmImagesAutoScroll->SetInterval(settings_.AlbumAnim.AutoScrollDelay);
-    if (animationPage_)
-        animationPage_->ShowSettings();
+    if (parts_.mainPainter_)
+        ApplyMainPictureFade(*parts_.mainPainter_, settings_);
+    if (parts_.browserMouse_)
+        parts_.browserMouse_->tmImagesAutoScroll->SetInterval(settings_.AlbumAnim.AutoScrollDelay);
+    if (parts_.animationPage_)
+        parts_.animationPage_->ShowSettings();
 }

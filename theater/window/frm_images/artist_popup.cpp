@@ -23,16 +23,16 @@
 
 void TFrmImages::createArtistInfoPopup()
 {
-    artistInfoPopup_ = std::make_unique<vcl::TPopupMenu>(this);
-    artistInfoPopup_->Name = QStringLiteral("mnArtistInfo");
-    vcl::TMenuItem* root = artistInfoPopup_->Items();
+    parts_.artistInfoPopup_ = std::make_unique<vcl::TPopupMenu>(this);
+    parts_.artistInfoPopup_->Name = QStringLiteral("mnArtistInfo");
+    vcl::TMenuItem* root = parts_.artistInfoPopup_->Items();
     AddMenuItem(root, QStringLiteral("-"), 0, nullptr);
     // Each shows only for an artist of the library (the menu's preparation); "Load Albums" never
     // shows in this menu.
     const auto playMore = [this](int type) {
         return [this, type](vcl::TComponent*) {
-            if (playlistCommands_ && mouse_)
-                playlistCommands_->mnArtistShuffleSimilarClick(type, mouse_->Popup);
+            if (parts_.playlistCommands_ && parts_.mouse_)
+                parts_.playlistCommands_->mnArtistShuffleSimilarClick(type, parts_.mouse_->Popup);
         };
     };
     const struct {
@@ -71,14 +71,14 @@ void TFrmImages::createArtistInfoPopup()
 void TFrmImages::prepareArtistInfoPopup(const TPopupContext& context)
 {
     const bool hasItem = context.Elem && context.Elem->PopupItem;
-    ApplyPopupState(artistInfoPopup_->Items(), ArtistInfoPopupState(hasItem));
+    ApplyPopupState(parts_.artistInfoPopup_->Items(), ArtistInfoPopupState(hasItem));
 }
 
 void TFrmImages::mnArtistBrowseToClick()
 {
-    if (!mouse_ || !albumIterator_)
+    if (!parts_.mouse_ || !albumIterator_)
         return;
-    const TPopupContext& context = mouse_->Popup;
+    const TPopupContext& context = parts_.mouse_->Popup;
     std::vector<TAlbum*> albums;
     if (context.PopupCompilation && context.PopupCompilation->Members) {
         const TAlbumList& members = *context.PopupCompilation->Members;
@@ -100,12 +100,12 @@ void TFrmImages::mnArtistBrowseToClick()
 
 void TFrmImages::mnArtistLoadAlbumsClick()
 {
-    if (!mouse_ || !filters_)
+    if (!parts_.mouse_ || !parts_.filters_)
         return;
-    const TPopupContext& context = mouse_->Popup;
+    const TPopupContext& context = parts_.mouse_->Popup;
     const QString artist = context.PopupSong ? context.PopupSong->Artist()
         : context.PopupAlbum                 ? context.PopupAlbum->GetArtistText()
                                              : QString();
     if (!artist.isEmpty())
-        filters_->BeginSearch(artist, true, false, true);
+        parts_.filters_->BeginSearch(artist, true, false, true);
 }

@@ -10,25 +10,25 @@
 
 void TFrmImages::createAutoFullImage()
 {
-    autoFullImage_ = std::make_unique<TAutoFullImage>(this, *autoFullImageHost_);
+    parts_.autoFullImage_ = std::make_unique<TAutoFullImage>(this, *parts_.autoFullImageHost_);
 }
 
 // "AlbumAnim" of the first show: the switch is read by the timer, the quiet while set here.
 void TFrmImages::applyAutoFullImageSettings()
 {
-    if (!autoFullImage_)
+    if (!parts_.autoFullImage_)
         return;
-    autoFullImage_->tmAutoFullImage->SetInterval(settings_.AlbumAnim.AutoMaximizeInterval);
-    RestartTimer(autoFullImage_->tmAutoFullImage);
+    parts_.autoFullImage_->tmAutoFullImage->SetInterval(settings_.AlbumAnim.AutoMaximizeInterval);
+    RestartTimer(parts_.autoFullImage_->tmAutoFullImage);
 }
 
 void TFrmImages::keepAutoFullImageSettings()
 {
-    if (autoFullImage_)
-        settings_.AlbumAnim.AutoMaximizeInterval = autoFullImage_->tmAutoFullImage->Interval();
+    if (parts_.autoFullImage_)
+        settings_.AlbumAnim.AutoMaximizeInterval = parts_.autoFullImage_->tmAutoFullImage->Interval();
 }
 
 void TFrmImages::freeAutoFullImage()
 {
-    autoFullImage_.reset();
+    parts_.autoFullImage_.reset();
 }

@@ -13,6 +13,6 @@ void TFrmImages::followLatestAlbum()
     if (latest == lastLatestAlbum_)
         return;
     lastLatestAlbum_ = latest;
-    if (latest && settings_.Lyrics.AutoSearch && menuHost_)
-        menuHost_->QueueMissingLyrics(latest, false);
+    if (latest && settings_.Lyrics.AutoSearch && parts_.menuHost_)
+        parts_.menuHost_->QueueMissingLyrics(latest, false);
 }

@@ -24,52 +24,53 @@
 
 void TFrmImages::createBars()
 {
-    navigation_ = std::make_unique<TWindowNavigation>(*this, *this, *this, *filters_);
-    navigation_->Load(gMyFolder);
-    bars_ = std::make_unique<TFilterBars>(nullptr, *barsAdapter_, *filters_);
-    quickHelp_ = std::make_unique<TQuickHelpOverlay>();
+    parts_.navigation_ = std::make_unique<TWindowNavigation>(*this, *this, *this, *parts_.filters_);
+    parts_.navigation_->Load(gMyFolder);
+    parts_.bars_ = std::make_unique<TFilterBars>(nullptr, *parts_.barsAdapter_, *parts_.filters_);
+    parts_.quickHelp_ = std::make_unique<TQuickHelpOverlay>();
     createFilterPopup();
     createRowPopups();
     // The entries' visibility is stored once the options have been saved; before, the bars show
     // their first-start entries.
     gSettings->SetSection(QStringLiteral("Filters"));
     if (!gSettings->ReadStringValue(QStringLiteral("Enabled"), QString()).isEmpty())
-        for (std::size_t code = 0; code < bars_->EntryVisible.size(); ++code)
-            bars_->EntryVisible[code] = code == 0 || settings_.Filters.Enabled[code];
+        for (std::size_t code = 0; code < parts_.bars_->EntryVisible.size(); ++code)
+            parts_.bars_->EntryVisible[code] = code == 0 || settings_.Filters.Enabled[code];
     // What the bars show is what the close stores.
-    std::copy(bars_->EntryVisible.begin(), bars_->EntryVisible.end(), settings_.Filters.Enabled.begin());
+    std::copy(parts_.bars_->EntryVisible.begin(), parts_.bars_->EntryVisible.end(),
+              settings_.Filters.Enabled.begin());
     // The bars and the folder levels open as the window closed them.
     static_assert(kBarStateCount == kBarCount && kFolderLevelStateCount == kFolderLevelsMax);
     for (std::size_t b = 0; b < settings_.BarStates.size(); ++b)
         if (settings_.BarStates[b] != 0)
-            bars_->BarState[b] = settings_.BarStates[b];
+            parts_.bars_->BarState[b] = settings_.BarStates[b];
     for (std::size_t l = 0; l < settings_.FolderLevelStates.size(); ++l)
         if (settings_.FolderLevelStates[l] != 0)
-            bars_->FolderLevelState[l] = settings_.FolderLevelStates[l];
+            parts_.bars_->FolderLevelState[l] = settings_.FolderLevelStates[l];
 }
 
 void TFrmImages::keepBarStates()
 {
-    if (!bars_)
+    if (!parts_.bars_)
         return;
-    settings_.BarStates = bars_->BarState;
-    settings_.FolderLevelStates = bars_->FolderLevelState;
+    settings_.BarStates = parts_.bars_->BarState;
+    settings_.FolderLevelStates = parts_.bars_->FolderLevelState;
 }
 
 void TFrmImages::closeBars()
 {
-    if (navigation_)
-        RunClosingStep(QStringLiteral("navigation history"), [this] { navigation_->Save(); });
+    if (parts_.navigation_)
+        RunClosingStep(QStringLiteral("navigation history"), [this] { parts_.navigation_->Save(); });
 }
 
 TNavHistory* TFrmImages::GetNavHistory()
 {
-    return navigation_ ? &navigation_->History : nullptr;
+    return parts_.navigation_ ? &parts_.navigation_->History : nullptr;
 }
 
 void TFrmImages::PaintBarsArea()
 {
-    if (!bars_ || displayMode_ != 3)
+    if (!parts_.bars_ || displayMode_ != 3)
         return;
     TBarsGeometry geometry;
     geometry.ClientWidth = ClientWidth();
@@ -79,39 +80,39 @@ void TFrmImages::PaintBarsArea()
     geometry.Margin = kTheaterMargin;
     geometry.ShowFolderRow = settings_.ShowFolderFilterBar;
     geometry.Maxi = true;
-    bars_->Paint(Offscreen.Canvas(), geometry, settings_.Colors, Font);
+    parts_.bars_->Paint(Offscreen.Canvas(), geometry, settings_.Colors, Font);
 }
 
 void TFrmImages::ToggleQuickHelp()
 {
-    if (!quickHelp_ || !firstShowDone_)
+    if (!parts_.quickHelp_ || !firstShowDone_)
         return;
-    if (quickHelp_->Mode) {
-        quickHelp_->Page2 = !quickHelp_->Page2;
-        quickHelp_->HelpOverlay = QImage();
-        if (helpIntro_)
-            helpIntro_->SetPage(quickHelp_->Page2);
+    if (parts_.quickHelp_->Mode) {
+        parts_.quickHelp_->Page2 = !parts_.quickHelp_->Page2;
+        parts_.quickHelp_->HelpOverlay = QImage();
+        if (parts_.helpIntro_)
+            parts_.helpIntro_->SetPage(parts_.quickHelp_->Page2);
     } else {
         const QString file = gLanguageManager ? gLanguageManager->GetCurrent().QuickHelp : QString();
         if (!gHelpInfos2 || !gHelpInfos2->LoadFromFile(file))
             return;
-        quickHelp_->Mode = true;
-        quickHelp_->Page2 = false;
-        if (helpIntro_)
-            helpIntro_->Show(QSize(ClientWidth(), ClientHeight()), false);
+        parts_.quickHelp_->Mode = true;
+        parts_.quickHelp_->Page2 = false;
+        if (parts_.helpIntro_)
+            parts_.helpIntro_->Show(QSize(ClientWidth(), ClientHeight()), false);
     }
     RedrawScreen(kRedrawNormal);
 }
 
 void TFrmImages::LeaveQuickHelp()
 {
-    if (!quickHelp_ || !quickHelp_->Mode)
+    if (!parts_.quickHelp_ || !parts_.quickHelp_->Mode)
         return;
-    quickHelp_->HelpOverlay = QImage();
-    quickHelp_->Mode = false;
-    quickHelp_->Page2 = false;
-    if (helpIntro_)
-        helpIntro_->Hide();
+    parts_.quickHelp_->HelpOverlay = QImage();
+    parts_.quickHelp_->Mode = false;
+    parts_.quickHelp_->Page2 = false;
+    if (parts_.helpIntro_)
+        parts_.helpIntro_->Hide();
     RedrawScreen(kRedrawAfterLayout);
 }
 
@@ -123,8 +124,8 @@ void TFrmImages::paintQuickHelp()
     TransferImage(screen.Image(), QPoint(0, 0), Offscreen.Image().convertToFormat(QImage::Format_ARGB32),
                   dmOpaque, 255);
     DimForFullScreen(screen);
-    const QImage& overlay
-        = quickHelp_->Paint(screen.Image(), *gHelpInfos2, *gElemManager, Font.ToQFont(), kTheaterMargin);
+    const QImage& overlay = parts_.quickHelp_->Paint(screen.Image(), *gHelpInfos2, *gElemManager,
+                                                     Font.ToQFont(), kTheaterMargin);
     vcl::TOwnerDrawSurface* surface = vcl::TForm::Surface();
     surface->Front() = overlay.convertToFormat(surface->Front().format());
     surface->Present(GetClientRect());

@@ -14,8 +14,8 @@ void TFrmImages::connectBrowserOptions()
 {
     if (browser_ && browser_->Selection)
         browser_->Selection->OnChange = [this](TSelection*) { BrowserSelectionChanged(); };
-    if (options_)
-        options_->tabGUI->OnShow = [this](vcl::TComponent*) { tabGUIShow(); };
+    if (parts_.options_)
+        parts_.options_->tabGUI->OnShow = [this](vcl::TComponent*) { tabGUIShow(); };
 }
 
 void TFrmImages::BrowserSelectionChanged()
@@ -29,6 +29,6 @@ void TFrmImages::BrowserSelectionChanged()
 
 void TFrmImages::tabGUIShow()
 {
-    if (mainBox_)
-        mainBox_->Shared().MaxMagnification = MaxMagnificationFactor(settings_.Images.MaxImageMag);
+    if (parts_.mainBox_)
+        parts_.mainBox_->Shared().MaxMagnification = MaxMagnificationFactor(settings_.Images.MaxImageMag);
 }

@@ -31,12 +31,12 @@ constexpr int kUnsetInterval = 1000;
 
 bool TFrmImages::IsPopular(TAlbum* Album)
 {
-    return filters_ && Album && filters_->Popular.Accepts(*Album);
+    return parts_.filters_ && Album && parts_.filters_->Popular.Accepts(*Album);
 }
 
 bool TFrmImages::IsForgotten(TAlbum* Album)
 {
-    return filters_ && Album && filters_->Forgotten.Accepts(*Album);
+    return parts_.filters_ && Album && parts_.filters_->Forgotten.Accepts(*Album);
 }
 
 bool TFrmImages::IsInPlaylist(TAlbum* Album)
@@ -48,13 +48,13 @@ bool TFrmImages::IsInPlaylist(TAlbum* Album)
 
 int TFrmImages::GetSortIndex()
 {
-    return filters_ ? filters_->GetSortIndex() : -1;
+    return parts_.filters_ ? parts_.filters_->GetSortIndex() : -1;
 }
 
 void TFrmImages::EndSearch()
 {
-    if (filters_)
-        filters_->EndSearch(true, false, true);
+    if (parts_.filters_)
+        parts_.filters_->EndSearch(true, false, true);
 }
 
 int TFrmImages::GetCoversPerRowCorrection()
@@ -75,10 +75,10 @@ bool TFrmImages::IsOptionOn(const QString& optionName)
     for (const auto& [key, member] : kBadges)
         if (optionName == QLatin1String(key))
             return settings_.BrowserBars.*member;
-    if (!optionsPages_)
+    if (!parts_.optionsPages_)
         return false;
     // The browser asks by the boxes' names; the album-browser page holds them.
-    const TAlbumBrowserPage& page = optionsPages_->AlbumBrowser;
+    const TAlbumBrowserPage& page = parts_.optionsPages_->AlbumBrowser;
     for (const vcl::TCheckBox* box :
          {page.cbABViewShortAlbumsSmallerImage, page.cbABViewShortAlbumsDisplayTime, page.cbABScrollingOneWay,
           page.cbABScrollingShowPageButtons})
@@ -94,14 +94,14 @@ void TFrmImages::WindowKeyDown(int& Key, vcl::TShiftState Shift)
 
 void TFrmImages::WindowKeyUp(int& Key, vcl::TShiftState Shift)
 {
-    if (keyInput_)
-        keyInput_->FormKeyUp(Key, Shift);
+    if (parts_.keyInput_)
+        parts_.keyInput_->FormKeyUp(Key, Shift);
 }
 
 bool TFrmImages::AnyAlbumFilterOn()
 {
     // The empty browser's link clears these filters: the genre and folder bars show their own.
-    return filters_ && filters_->AnyMainFilterActive();
+    return parts_.filters_ && parts_.filters_->AnyMainFilterActive();
 }
 
 int TFrmImages::GetHoverDelay()
@@ -125,14 +125,15 @@ vcl::TTimer* TFrmImages::tmAlbumInfo()
 // history has none to add to.
 void TFrmImages::AddAlbumToPlaylist(TAlbum* Album)
 {
-    if (playlistCommands_ && Album)
-        playlistCommands_->AddToPlaylist({Album}, nullptr, nullptr, true, QString(), false, false, true);
+    if (parts_.playlistCommands_ && Album)
+        parts_.playlistCommands_->AddToPlaylist({Album}, nullptr, nullptr, true, QString(), false, false,
+                                                true);
 }
 
 void TFrmImages::AddAlbumToCustomPlaylist(TAlbum* Album)
 {
-    if (playlistCommands_)
-        playlistCommands_->AddAlbumToDeck(Album, kPlaylistDeck);
+    if (parts_.playlistCommands_)
+        parts_.playlistCommands_->AddAlbumToDeck(Album, kPlaylistDeck);
 }
 
 void TFrmImages::RedrawAlbumIndexBar()

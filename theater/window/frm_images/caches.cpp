@@ -18,23 +18,24 @@
 
 void TFrmImages::createCacheParts()
 {
-    imageCacheFlush_ = std::make_unique<TImageCacheFlush>(*cachesAdapter_);
+    parts_.imageCacheFlush_ = std::make_unique<TImageCacheFlush>(*parts_.cachesAdapter_);
     LoadImageCacheSettings(*gSettings, imageCacheManual_);
-    if (!options_)
+    if (!parts_.options_)
         return;
-    imageCachePage_ = std::make_unique<TImageCacheOptionsPage>(
-        options_->tabOptSystemImageCache, *cachesAdapter_, settings_.ImageCacheAutomatic, imageCacheManual_);
-    options_->tabOptSystemImageCache->OnShow
-        = [this](vcl::TComponent*) { imageCachePage_->tabImageCacheShow(); };
-    options_->tabOptSystemImageCache->OnHide
-        = [this](vcl::TComponent*) { imageCachePage_->tabImageCacheHide(); };
-    diskCachePage_
-        = std::make_unique<TDiskCachePage>(options_->tabOptSystemDiskCache, *cachesAdapter_,
+    parts_.imageCachePage_ = std::make_unique<TImageCacheOptionsPage>(
+        parts_.options_->tabOptSystemImageCache, *parts_.cachesAdapter_, settings_.ImageCacheAutomatic,
+        imageCacheManual_);
+    parts_.options_->tabOptSystemImageCache->OnShow
+        = [this](vcl::TComponent*) { parts_.imageCachePage_->tabImageCacheShow(); };
+    parts_.options_->tabOptSystemImageCache->OnHide
+        = [this](vcl::TComponent*) { parts_.imageCachePage_->tabImageCacheHide(); };
+    parts_.diskCachePage_
+        = std::make_unique<TDiskCachePage>(parts_.options_->tabOptSystemDiskCache, *parts_.cachesAdapter_,
                                            TDiskCacheFolders {gHttpCacheDir, gThumbsDir, gImagesDir});
-    options_->tabOptSystemDiskCache->OnShow
-        = [this](vcl::TComponent*) { diskCachePage_->tabOptSystemDiskCacheShow(); };
-    extPlayerPage_
-        = std::make_unique<TExtPlayerPage>(options_->tabExtPlayer, *optionsAdapter_, settings_.ExtPlayer);
+    parts_.options_->tabOptSystemDiskCache->OnShow
+        = [this](vcl::TComponent*) { parts_.diskCachePage_->tabOptSystemDiskCacheShow(); };
+    parts_.extPlayerPage_ = std::make_unique<TExtPlayerPage>(parts_.options_->tabExtPlayer,
+                                                             *parts_.optionsAdapter_, settings_.ExtPlayer);
 }
 
 TImageCachePage TFrmImages::UpdateImageCachePage()
@@ -48,14 +49,14 @@ TImageCachePage TFrmImages::UpdateImageCachePage()
         bitmaps_->SetImageCacheMin(page.Values.Min, pkCover);
         bitmaps_->SetImageCacheMax(page.Values.Max, pkCover);
     }
-    imageCacheFlush_->Apply(page);
+    parts_.imageCacheFlush_->Apply(page);
     return page;
 }
 
 void TFrmImages::closeCacheParts()
 {
-    imageCacheFlush_->Stop();
-    imageCacheFlush_->SetInfoUpdates(false);
+    parts_.imageCacheFlush_->Stop();
+    parts_.imageCacheFlush_->SetInfoUpdates(false);
     RunClosingStep(QStringLiteral("image cache settings"), [this] {
         SaveImageCacheSettings(*gSettings, settings_.ImageCacheAutomatic, imageCacheManual_);
     });

@@ -90,11 +90,11 @@ void TFrmImages::FormClose()
         SignalAppEvent();
         tmDirtyCheck->SetEnabled(false);
         tmStoreWindowSize->SetEnabled(false);
-        hintPanel_->tmUpdateHint->SetEnabled(false);
+        parts_.hintPanel_->tmUpdateHint->SetEnabled(false);
         // A new user's wizard still due would open its modal run in the middle of the close,
         // over parts already stopped or saved: it opens at the next start instead.
-        if (firstRun_)
-            firstRun_->tmHello->SetEnabled(false);
+        if (parts_.firstRun_)
+            parts_.firstRun_->tmHello->SetEnabled(false);
     });
     // A close while the wizard or the library manager shows ends their modal runs.
     RunClosingStep(QStringLiteral("dialogs"), [this] { EndNewUserDialogs(); });
@@ -103,8 +103,8 @@ void TFrmImages::FormClose()
         if (!miniPlayer_ && audio_->IsPlaying() && !audio_->IsMuted() && !Widget()->isMinimized())
             audio_->FadeOutCurrent(kCloseFadeMs);
     });
-    if (workers_)
-        RunClosingStep(QStringLiteral("album verification"), [this] { workers_->StopWorkers(); });
+    if (parts_.workers_)
+        RunClosingStep(QStringLiteral("album verification"), [this] { parts_.workers_->StopWorkers(); });
     RunClosingStep(QStringLiteral("broadcast"), [this] {
         win::PostMessage(win::HWND_BROADCAST, miniPlayer_ ? gWmClientRemove : gWmShutdown, Handle(), 0);
     });
@@ -114,7 +114,7 @@ void TFrmImages::FormClose()
     } else {
         RunClosingStep(QStringLiteral("play bar"), [this] { playerControls_->SaveSettings(*gSettings); });
         RunClosingStep(QStringLiteral("file manager"), [this] {
-            upkeep_->StopWorkers();
+            parts_.upkeep_->StopWorkers();
             LogLine(QStringLiteral("Shutting down File Manager"));
             fileManager_->Stop();
         });
@@ -122,8 +122,8 @@ void TFrmImages::FormClose()
     }
     RunClosingStep(QStringLiteral("display modes"), [this] {
         // Real full screen is left first, so the bounds kept are the normal ones.
-        windowSizing_->RestorePlacementForClose();
-        settings_.DisplayModes.RealFullscreen = windowSizing_->RealFullscreen;
+        parts_.windowSizing_->RestorePlacementForClose();
+        settings_.DisplayModes.RealFullscreen = parts_.windowSizing_->RealFullscreen;
         const bool normal = Widget()->isVisible() && WindowState() == vcl::TWindowState::wsNormal;
         settings_.DisplayModes.Maximized = WindowState() == vcl::TWindowState::wsMaximized;
         if (normal && displayMode_ == 1)
@@ -132,9 +132,9 @@ void TFrmImages::FormClose()
             settings_.DisplayModes.Maxi = QRect(Left(), Top(), Width(), Height());
         // The other mode's place, as it was when the window left it.
         if (displayMode_ == 1 && !miniPlayer_)
-            settings_.DisplayModes.Maxi = Modes().MaxiRect;
+            settings_.DisplayModes.Maxi = parts_.Modes().MaxiRect;
         else if (displayMode_ == 3)
-            settings_.DisplayModes.Mini = Modes().MiniRect.topLeft();
+            settings_.DisplayModes.Mini = parts_.Modes().MiniRect.topLeft();
         keepBarStates();
         WriteTheaterSettings(*gSettings, TSettingsMoment::Close, settingsContext(), settings_);
     });
@@ -220,15 +220,15 @@ void TFrmImages::FormDestroy()
     freeServiceParts();
     // What the parts and views hold goes before the objects they point at.
     closeToGoWindows();
-    protocol_.reset();
-    timers_.reset();
-    miniSnapshot_.reset();
+    parts_.protocol_.reset();
+    parts_.timers_.reset();
+    parts_.miniSnapshot_.reset();
     freeHoverPreview();
-    mouse_.reset();
-    hover_.reset();
-    browserMouse_.reset();
-    windowSizing_.reset();
-    popup_.reset();
+    parts_.mouse_.reset();
+    parts_.hover_.reset();
+    parts_.browserMouse_.reset();
+    parts_.windowSizing_.reset();
+    parts_.popup_.reset();
     freeMainPicture();
     if (gElemManager)
         gElemManager->ResetElems(false);
@@ -252,15 +252,15 @@ void TFrmImages::FormDestroy()
     gAlbumBitmaps = nullptr;
     bitmaps_.reset();
     scanMerge_.reset();
-    workers_.reset();
-    upkeep_.reset();
+    parts_.workers_.reset();
+    parts_.upkeep_.reset();
     organizer_.reset();
     gFileManager = nullptr;
     fileManager_.reset();
-    playState_.reset();
-    results_.reset();
-    playback_.reset();
-    nowPlaying_.reset();
+    parts_.playState_.reset();
+    parts_.results_.reset();
+    parts_.playback_.reset();
+    parts_.nowPlaying_.reset();
     audio_.reset();
     SetSongModel(nullptr);
     songModel_.reset();
@@ -282,43 +282,45 @@ void TFrmImages::FormDestroy()
         gTheaterForm = nullptr;
     if (TheaterHost() == this)
         SetTheaterHost(nullptr);
-    topMenuAdapter_.reset();
-    pictureAdapter_.reset();
-    keysAdapter_.reset();
-    sizingAdapter_.reset();
-    mouseAdapter_.reset();
-    powerAdapter_.reset();
-    upkeepAdapter_.reset();
-    resultsAdapter_.reset();
-    newUserAdapter_.reset();
-    barsAdapter_.reset();
-    filtersAdapter_.reset();
-    optionsAdapter_.reset();
-    cachesAdapter_.reset();
-    albumArtAdapter_.reset();
-    exportsAdapter_.reset();
-    commandAdapter_.reset();
-    playAdapter_.reset();
+    parts_.topMenuAdapter_.reset();
+    parts_.pictureAdapter_.reset();
+    parts_.keysAdapter_.reset();
+    parts_.sizingAdapter_.reset();
+    parts_.mouseAdapter_.reset();
+    parts_.powerAdapter_.reset();
+    parts_.upkeepAdapter_.reset();
+    parts_.resultsAdapter_.reset();
+    parts_.newUserAdapter_.reset();
+    parts_.barsAdapter_.reset();
+    parts_.filtersAdapter_.reset();
+    parts_.optionsAdapter_.reset();
+    parts_.cachesAdapter_.reset();
+    parts_.albumArtAdapter_.reset();
+    parts_.exportsAdapter_.reset();
+    parts_.commandAdapter_.reset();
+    parts_.playAdapter_.reset();
     // A sheet of the options left showing hides once more when the form frees its controls,
     // after this window's members are gone: the handlers that reach them go first.
-    if (options_) {
-        for (vcl::TTabSheet* sheet : {options_->tabAlbumArt, options_->tabColors,
-                                      options_->tabOptInternetLastFM, options_->tabOptSystemImageCache})
+    if (parts_.options_) {
+        for (vcl::TTabSheet* sheet :
+             {parts_.options_->tabAlbumArt, parts_.options_->tabColors, parts_.options_->tabOptInternetLastFM,
+              parts_.options_->tabOptSystemImageCache})
             sheet->OnHide = nullptr;
-        options_->tabColors->OnExit = nullptr;
+        parts_.options_->tabColors->OnExit = nullptr;
     }
 }
 
 win::LRESULT TFrmImages::WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
 {
     if (msg == kResultMessage) {
-        if (results_)
-            results_->WMWorkerResult(wParam, lParam);
+        if (parts_.results_)
+            parts_.results_->WMWorkerResult(wParam, lParam);
         return 0;
     }
     if (msg == win::WM_COPYDATA) {
-        if (miniSnapshot_)
-            return miniSnapshot_->WMCopyData(reinterpret_cast<const win::COPYDATASTRUCT*>(lParam)) ? 1 : 0;
+        if (parts_.miniSnapshot_)
+            return parts_.miniSnapshot_->WMCopyData(reinterpret_cast<const win::COPYDATASTRUCT*>(lParam)) ? 1
+                                                                                                          : 0;
         return 0;
     }
     if (serviceMessage(msg, wParam, lParam))
@@ -326,7 +328,7 @@ win::LRESULT TFrmImages::WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM 
     if (win::LRESULT result = 0; keyMessage(msg, wParam, lParam, result))
         return result;
     bool handled = true;
-    if (protocol_)
-        protocol_->OnAppMessage(msg, wParam, lParam, handled);
+    if (parts_.protocol_)
+        parts_.protocol_->OnAppMessage(msg, wParam, lParam, handled);
     return vcl::TForm::WndProc(msg, wParam, lParam);
 }

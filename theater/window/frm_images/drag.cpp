@@ -13,9 +13,9 @@
 
 TTheaterDrag& TFrmImages::Drag()
 {
-    if (!drag_)
-        drag_ = std::make_unique<TTheaterDrag>(*dropHost_);
-    return *drag_;
+    if (!parts_.drag_)
+        parts_.drag_ = std::make_unique<TTheaterDrag>(*parts_.dropHost_);
+    return *parts_.drag_;
 }
 
 // The drags start from where the pointer is: the views give element-relative points.
@@ -52,13 +52,13 @@ bool TFrmImages::DragFile(const QString& File, const QImage& Picture)
 TDropTargetState TFrmImages::GetDropTarget() const
 {
     TDropTargetState state;
-    if (!drop_ || !drop_->DragOverActive())
+    if (!parts_.drop_ || !parts_.drop_->DragOverActive())
         return state;
-    state.HoldsSongs = (drop_->DragFormats() & dragformat::kAudioFile) != 0;
-    state.DropPoint = drop_->DragPoint();
-    if (drag_) {
-        state.Song = drag_->DraggedSong();
-        state.SourceOwner = drag_->DragSourceObject();
+    state.HoldsSongs = (parts_.drop_->DragFormats() & dragformat::kAudioFile) != 0;
+    state.DropPoint = parts_.drop_->DragPoint();
+    if (parts_.drag_) {
+        state.Song = parts_.drag_->DraggedSong();
+        state.SourceOwner = parts_.drag_->DragSourceObject();
     }
     return state;
 }

@@ -11,13 +11,13 @@ void TFrmImages::RegisterDropTarget()
 {
     if (miniPlayer_)
         return;
-    if (!drop_)
-        drop_ = std::make_unique<TTheaterDrop>(*dropHost_);
-    drop_->RegisterDropTarget(&Surface());
+    if (!parts_.drop_)
+        parts_.drop_ = std::make_unique<TTheaterDrop>(*parts_.dropHost_);
+    parts_.drop_->RegisterDropTarget(&Surface());
 }
 
 void TFrmImages::RevokeDropTarget()
 {
-    if (drop_)
-        drop_->RevokeDropTarget();
+    if (parts_.drop_)
+        parts_.drop_->RevokeDropTarget();
 }

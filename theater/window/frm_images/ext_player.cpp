@@ -23,7 +23,7 @@ void TFrmImages::mnArtistBrowseToAmazonClick(TArtistSite site)
 
 void TFrmImages::showExtPlayerPage()
 {
-    if (!extPlayerPage_)
+    if (!parts_.extPlayerPage_)
         return;
     // The ".m3u" "Open with" programs, and first the one the user browsed to last time.
     std::unique_ptr<TXStringList> openWith;
@@ -35,8 +35,9 @@ void TFrmImages::showExtPlayerPage()
         delete[] command;
     }
     gSettings->SetSection(QStringLiteral("ExtPlayer"));
-    extPlayerPage_->FillPlayers(players, gSettings->ReadStringValue(QStringLiteral("CustomExe"), QString()));
-    if (menuHost_)
-        menuHost_->SetExtPlayers(extPlayerPage_->Players());
-    extPlayerPage_->ReadSettings();
+    parts_.extPlayerPage_->FillPlayers(players,
+                                       gSettings->ReadStringValue(QStringLiteral("CustomExe"), QString()));
+    if (parts_.menuHost_)
+        parts_.menuHost_->SetExtPlayers(parts_.extPlayerPage_->Players());
+    parts_.extPlayerPage_->ReadSettings();
 }

@@ -9,9 +9,9 @@
 
 void TFrmImages::createFiltersPage()
 {
-    if (!options_ || !filters_ || !bars_)
+    if (!parts_.options_ || !parts_.filters_ || !parts_.bars_)
         return;
-    filtersPage_
-        = std::make_unique<TFiltersPage>(options_->tabOptFilters, *filtersPageHost_, *filters_,
-                                         settings_.Filters, settings_.AlbumSort, bars_->EntryVisible);
+    parts_.filtersPage_ = std::make_unique<TFiltersPage>(
+        parts_.options_->tabOptFilters, *parts_.filtersPageHost_, *parts_.filters_, settings_.Filters,
+        settings_.AlbumSort, parts_.bars_->EntryVisible);
 }

@@ -41,36 +41,36 @@ vcl::TTabSheet* SettingsSheetOf(const TFiltersPage& page, int code)
 
 void TFrmImages::createFilterPopup()
 {
-    filtersPopup_ = std::make_unique<vcl::TPopupMenu>(nullptr);
-    filtersPopup_->Name = QStringLiteral("mnFilters");
+    parts_.filtersPopup_ = std::make_unique<vcl::TPopupMenu>(nullptr);
+    parts_.filtersPopup_->Name = QStringLiteral("mnFilters");
     // The element is valid only until the next repaint, so the entry is taken as the menu opens.
-    filtersPopup_->OnPopup = [this](vcl::TComponent*) {
-        const TElem* elem = Mouse().Popup.Elem;
+    parts_.filtersPopup_->OnPopup = [this](vcl::TComponent*) {
+        const TElem* elem = parts_.Mouse().Popup.Elem;
         filterPopupEntry_ = elem ? int(elem->GetValue()) : -1;
     };
     const auto add = [this](const char* name, const char* caption, vcl::TNotifyEvent click) {
-        AddMenuItem(filtersPopup_->Items(), QLatin1String(caption), 0, std::move(click))->Name
+        AddMenuItem(parts_.filtersPopup_->Items(), QLatin1String(caption), 0, std::move(click))->Name
             = QLatin1String(name);
     };
     add("mnFilterShuffle", "Shuffle", [this](vcl::TComponent*) { mnFilterShuffleClick(false); });
     add("mnFilterShuffleBest", "Shuffle (4/5 star songs)",
         [this](vcl::TComponent*) { mnFilterShuffleClick(true); });
     add("mnFilterSettings", "Settings...", [this](vcl::TComponent*) { mnFilterSettingsClick(); });
-    bars_->FiltersMenu = filtersPopup_.get();
+    parts_.bars_->FiltersMenu = parts_.filtersPopup_.get();
 }
 
 void TFrmImages::mnFilterShuffleClick(bool BestOnly)
 {
-    if (playlistCommands_ && filterPopupEntry_ >= 0)
-        playlistCommands_->mnFilterShuffleClick(filterPopupEntry_, BestOnly);
+    if (parts_.playlistCommands_ && filterPopupEntry_ >= 0)
+        parts_.playlistCommands_->mnFilterShuffleClick(filterPopupEntry_, BestOnly);
 }
 
 void TFrmImages::mnFilterSettingsClick()
 {
-    TFiltersPage* page = filtersPage_.get();
-    if (!page || !options_)
+    TFiltersPage* page = parts_.filtersPage_.get();
+    if (!page || !parts_.options_)
         return;
     const bool entry = filterPopupEntry_ >= 0 && filterPopupEntry_ < kFilterEntryCount;
-    ShowOptions(options_->tabOptFilters, page->pageFilters,
+    ShowOptions(parts_.options_->tabOptFilters, page->pageFilters,
                 SettingsSheetOf(*page, entry ? kFilterEntryCodes[filterPopupEntry_] : -1));
 }

@@ -14,18 +14,19 @@
 
 void TFrmImages::createFilters()
 {
-    filters_ = std::make_unique<TTheaterFilters>(nullptr, *filtersAdapter_, QDate::currentDate().year());
+    parts_.filters_
+        = std::make_unique<TTheaterFilters>(nullptr, *parts_.filtersAdapter_, QDate::currentDate().year());
     if (settings_.AlbumSort.IgnoreArtistThe)
-        filters_->SetIgnoreArtistThe(true);
-    albumIterator_->Filter = &filters_->Cache;
+        parts_.filters_->SetIgnoreArtistThe(true);
+    albumIterator_->Filter = &parts_.filters_->Cache;
 }
 
 void TFrmImages::DeleteFromDisk(const QStringList& files)
 {
-    DeleteFilesFromDisk(files, *filtersAdapter_);
+    DeleteFilesFromDisk(files, *parts_.filtersAdapter_);
 }
 
 void TFrmImages::TopMenuCommand(int Command, const vcl::TRect& ElemRect)
 {
-    ::TopMenuCommand(Command, ElemRect, *topMenuAdapter_);
+    ::TopMenuCommand(Command, ElemRect, *parts_.topMenuAdapter_);
 }

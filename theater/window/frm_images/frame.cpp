@@ -166,7 +166,8 @@ void TFrmImages::FrameMouse(vcl::TForm::TFrameMouse kind, const QPoint& at)
     }
     if (kind != vcl::TForm::TFrameMouse::Press)
         return;
-    if (NCLButtonDown(zone, settings_.UiTheater.TitleBarMenu, settings_.UiTheater.StandardFrame, *menuHost_))
+    if (NCLButtonDown(zone, settings_.UiTheater.TitleBarMenu, settings_.UiTheater.StandardFrame,
+                      *parts_.menuHost_))
         return;
     // The caption moves the window, the borders size it.
     Qt::Edges edges;
@@ -235,7 +236,7 @@ void TFrmImages::OpenTitleMenu(int zone)
         if (shown)
             shown->installEventFilter(&hover);
         const QRect& title = titleMenuRects_[index];
-        Popup().MyPopup(menu, title.left(), true, false, title.bottom() + 1);
+        parts_.Popup().MyPopup(menu, title.left(), true, false, title.bottom() + 1);
         if (shown)
             shown->removeEventFilter(&hover);
         zone = hover.Next;

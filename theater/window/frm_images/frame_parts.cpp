@@ -10,12 +10,12 @@
 
 void TFrmImages::createFrameParts()
 {
-    pictureFrame_ = std::make_unique<TMainPictureFrame>(*pictureAdapter_);
-    helpIntro_ = new THelpIntro(this);
+    parts_.pictureFrame_ = std::make_unique<TMainPictureFrame>(*parts_.pictureAdapter_);
+    parts_.helpIntro_ = new THelpIntro(this);
 }
 
 void TFrmImages::paintPictureFrame()
 {
-    if (pictureFrame_ && gElemManager)
-        pictureFrame_->Paint(Offscreen.Canvas(), colors_.clrMain.Color, *gElemManager);
+    if (parts_.pictureFrame_ && gElemManager)
+        parts_.pictureFrame_->Paint(Offscreen.Canvas(), colors_.clrMain.Color, *gElemManager);
 }

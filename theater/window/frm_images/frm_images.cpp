@@ -224,13 +224,13 @@ void TFrmImages::FormCreate()
 
     sizing_ = ComputeScreenSizing(screenSize(), kBrowserMargin, kWindowFrame, kCoverGap,
                                   miniPlayer_ ? 0 : settings_.Layout.AlbumCountUserCorrection);
-    protocol_ = std::make_unique<TCommandProtocol>(this, *commandAdapter_, miniPlayer_);
-    nowPlaying_ = std::make_unique<TNowPlaying>(*playAdapter_, Handle(), gNowPlaying);
-    playback_ = std::make_unique<TPlaybackCommands>(*playAdapter_, miniPlayer_);
-    results_ = std::make_unique<TWorkerResultDispatcher>(*resultsAdapter_);
-    timers_ = std::make_unique<TBackgroundTimers>(this, *resultsAdapter_);
+    parts_.protocol_ = std::make_unique<TCommandProtocol>(this, *parts_.commandAdapter_, miniPlayer_);
+    parts_.nowPlaying_ = std::make_unique<TNowPlaying>(*parts_.playAdapter_, Handle(), gNowPlaying);
+    parts_.playback_ = std::make_unique<TPlaybackCommands>(*parts_.playAdapter_, miniPlayer_);
+    parts_.results_ = std::make_unique<TWorkerResultDispatcher>(*parts_.resultsAdapter_);
+    parts_.timers_ = std::make_unique<TBackgroundTimers>(this, *parts_.resultsAdapter_);
     if (miniPlayer_)
-        miniSnapshot_ = std::make_unique<TMiniPlayerSnapshot>(this, *playAdapter_, gNowPlaying);
+        parts_.miniSnapshot_ = std::make_unique<TMiniPlayerSnapshot>(this, *parts_.playAdapter_, gNowPlaying);
     else
         createLibraryObjects();
     createServiceParts();
@@ -258,14 +258,14 @@ void TFrmImages::FormCreate()
     OnClose = [this](vcl::TComponent*, vcl::TCloseAction&) { FormClose(); };
     OnResize = [this](vcl::TComponent*) {
         keepWindowLimits();
-        windowSizing_->FormResize();
+        parts_.windowSizing_->FormResize();
     };
     OnActivate = [this](vcl::TComponent*) {
-        timers_->FormActivate();
+        parts_.timers_->FormActivate();
         frameActivationChanged();
     };
     OnDeactivate = [this](vcl::TComponent*) {
-        timers_->FormDeactivate();
+        parts_.timers_->FormDeactivate();
         frameActivationChanged();
     };
     SetCaption(gWindowTitle);
@@ -276,20 +276,20 @@ void TFrmImages::createLibraryObjects()
 {
     fileManager_ = std::make_unique<TFileManager>(Handle());
     gFileManager = fileManager_.get();
-    upkeep_ = std::make_unique<TAlbumListUpkeep>(this, *upkeepAdapter_);
-    workers_ = std::make_unique<TAlbumWorkers>(*upkeepAdapter_);
+    parts_.upkeep_ = std::make_unique<TAlbumListUpkeep>(this, *parts_.upkeepAdapter_);
+    parts_.workers_ = std::make_unique<TAlbumWorkers>(*parts_.upkeepAdapter_);
     organizer_ = std::make_unique<TMultiAlbumOrganizer>();
     organizer_->LoadSettings(*gSettings);
-    firstRun_ = std::make_unique<TFirstRun>(this, *newUserAdapter_, *gSettings);
-    libraryLink_ = std::make_unique<TLibraryManagerLink>(*newUserAdapter_);
-    scanStatus_ = std::make_unique<TScanStatus>(this, *newUserAdapter_);
+    parts_.firstRun_ = std::make_unique<TFirstRun>(this, *parts_.newUserAdapter_, *gSettings);
+    parts_.libraryLink_ = std::make_unique<TLibraryManagerLink>(*parts_.newUserAdapter_);
+    parts_.scanStatus_ = std::make_unique<TScanStatus>(this, *parts_.newUserAdapter_);
     // The scan results reach the library through the upkeep, as the window's seam hands them on.
     scanMerge_ = std::make_unique<TScanResultMerge>(*fileManager_, *this);
     audio_->OnPlayStateChange = [this](TAudioManager*, int deck, int flags, int code, TSongInPlay* song) {
-        if (playState_)
-            playState_->PlayStateChanged(deck, flags, code, song);
+        if (parts_.playState_)
+            parts_.playState_->PlayStateChanged(deck, flags, code, song);
     };
-    playState_ = std::make_unique<TPlayStateHandler>(*playAdapter_);
+    parts_.playState_ = std::make_unique<TPlayStateHandler>(*parts_.playAdapter_);
     pictureServices_ = std::make_unique<TCoverPictureServices>();
     bitmaps_ = std::make_unique<TAlbumBitmaps>(Handle());
     gAlbumBitmaps = bitmaps_.get();
@@ -367,7 +367,7 @@ void TFrmImages::FormShow()
     } else {
         PaintEnabled = true;
         RedrawSuppressed = false;
-        miniSnapshot_->tmMiniPlayerUpdate->SetEnabled(true);
+        parts_.miniSnapshot_->tmMiniPlayerUpdate->SetEnabled(true);
         win::PostMessage(win::HWND_BROADCAST, gWmClientAdd, Handle(), 0);
         RedrawScreen(TTheaterViewServices::kRedrawNormal);
     }
@@ -424,10 +424,10 @@ void TFrmImages::tmDelayShowTimer()
     PaintEnabled = true;
     RedrawScreen(TTheaterViewServices::kRedrawAfterLayout);
     // The first start opens the wizard, a later one plays on "/Play" and checks the library.
-    firstRun_->Start();
+    parts_.firstRun_->Start();
     if (settings_.DisplayModes.RealFullscreen
         || arguments_.contains(QStringLiteral("/Fullscreen"), Qt::CaseInsensitive))
-        windowSizing_->ToggleRealFullscreen();
+        parts_.windowSizing_->ToggleRealFullscreen();
     // Without the privilege to raise it the program runs at the normal share.
     RaiseProcessPriority();
     LogLine(QStringLiteral("Exit delayed Show"));
@@ -435,33 +435,34 @@ void TFrmImages::tmDelayShowTimer()
 
 void TFrmImages::LoadLibraryAlbums()
 {
-    if (upkeep_)
-        upkeep_->LoadLibraryAlbums();
+    if (parts_.upkeep_)
+        parts_.upkeep_->LoadLibraryAlbums();
     if (browser_)
         browser_->AlbumCount = shownAlbums_->Members->Count();
 }
 
 void TFrmImages::UpdateNowPlaying()
 {
-    if (nowPlaying_ && !miniPlayer_)
-        nowPlaying_->UpdateNowPlaying();
+    if (parts_.nowPlaying_ && !miniPlayer_)
+        parts_.nowPlaying_->UpdateNowPlaying();
 }
 
 void TFrmImages::SetDisplayMode(int Mode)
 {
     RevokeDropTarget();
-    if (displayModes_->DisplayMode == 0) {
+    if (parts_.displayModes_->DisplayMode == 0) {
         // The rectangles each mode starts from: the saved ones, else the defaults.
         const QSize screen = screenSize();
         const vcl::TRect mini = DefaultMiniPlayerRect(screen, layout_.LineHeight);
-        displayModes_->MiniRect = QRect(settings_.DisplayModes.Mini, QSize(mini.Width(), mini.Height()));
+        parts_.displayModes_->MiniRect
+            = QRect(settings_.DisplayModes.Mini, QSize(mini.Width(), mini.Height()));
         const QRect maxi = settings_.DisplayModes.Maxi;
-        displayModes_->MaxiRect = maxi.isValid() ? maxi : ProvisionalMaxiRect(screen).ToQRect();
-        displayModes_->MaxiWasMaximized = settings_.DisplayModes.Maximized;
+        parts_.displayModes_->MaxiRect = maxi.isValid() ? maxi : ProvisionalMaxiRect(screen).ToQRect();
+        parts_.displayModes_->MaxiWasMaximized = settings_.DisplayModes.Maximized;
     }
     displayMode_ = miniPlayer_ ? 1 : Mode;
     applyWindowLimits();
-    displayModes_->SetDisplayMode(displayMode_);
+    parts_.displayModes_->SetDisplayMode(displayMode_);
     Offscreen.SetSize(ClientWidth(), ClientHeight());
     RegisterDropTarget();
 }

@@ -35,6 +35,7 @@
 #include "theater/window/base/screen_layout.h"
 #include "theater/window/base/settings.h"
 #include "theater/window/base/window.h"
+#include "theater/window/frm_images/window_parts.h"
 #include "theater/window/options/album_art_options.h"
 #include "theater/window/upkeep/image_cache_options.h"
 
@@ -48,128 +49,25 @@
 
 class TAlbumBitmaps;
 class TAlbumBrowser;
-class TAlbumListUpkeep;
-class TAlbumWorkers;
 class TAlbumListIterator;
 class TAudioManager;
-class TAnimationPage;
-class TAnimationPageWindowHost;
-class TAutoFullImage;
-class TAutoFullImageWindowHost;
-class TBackgroundTimers;
-class TCDArtLink;
-class TColorManager;
-class TSaveImageToTags;
-class TAlbumArtPage;
-class TAlbumArtPageHost;
 enum class TAlbumArtMenuCommand;
 enum class TOverlayLinkKind;
-class TColorSchemePage;
-class TPauseFadeOut;
-class TPlayBarPopup;
-class TPlayBarPopupWindowHost;
-class TEqualizerOptions;
-class TAudioManagerOptions;
-class TOptionsMenu;
-class TOptionsPages;
-class TOptionsPagesWindowHost;
 struct TOptionsPageSheets;
-class THttpCacheCleaner;
-class TImageCacheFlush;
-class TImageCacheOptionsPage;
-class TDiskCachePage;
-class TExtPlayerPage;
-class TExportsAdapter;
-class TLanguageSwitch;
-class TPowerEvents;
-class TScrobbleWorker;
-class TScrobSubNotifier;
-class TSleepTimer;
-class TBrowserMouse;
-class TCommandAdapter;
-class TCommandProtocol;
 class TCompilation;
 class TCoverPictureServices;
 class TLibrarySongModel;
-class TLyricsSearch;
-class TMainPictureBox;
-class TMainPicturePainter;
-class TMainPictureFrame;
-class THelpIntro;
 class TCompilationRenderer;
-class TfBatchProcessing;
-class TfPowerSelection;
 class TFileManager;
-class TFirstRun;
-class TfrmFolderBrowser;
-class TfrmHello;
-class TLibraryManagerLink;
-class TScanStatus;
 class TMainPicture;
-class THoverHighlight;
-class TMiniPlayerSnapshot;
 class TMultiAlbumOrganizer;
-class TNowPlaying;
-class TPlayAdapter;
-class TPlaybackCommands;
 class TPlayerControls;
 class TTheaterLink;
-class TPlayStateHandler;
 struct TPopupContext;
 class TScanResultMerge;
 class TSkinManager;
-class TTheaterMouse;
-class THintHost;
-class THintPanel;
-class TTheaterFilters;
-class TFilterBars;
 class TNavHistory;
-class TWindowNavigation;
-class TQuickHelpOverlay;
-class TKeyInput;
-class TKeyInputWindowHost;
-class TPlaylistCommands;
-class TPlaylistCommandsWindowHost;
-class TFiltersPage;
-class TFiltersPageWindowHost;
-class TWorkerResultDispatcher;
-class TKeysAdapter;
-class TPictureAdapter;
-class TTopMenuAdapter;
-class TMouseAdapter;
-class TSizingAdapter;
-class TResultsAdapter;
-class TUpkeepAdapter;
-class TPowerAdapter;
-class TFiltersAdapter;
-class TBarsAdapter;
-class TNewUserAdapter;
-class TOptionsAdapter;
-class TCachesAdapter;
-class TAlbumArtAdapter;
-class TWindowPopup;
-class TWindowSizing;
-class TWindowKeys;
-class TMediaKeys;
-class THotkeysPage;
-class TMMKeysPage;
 class TTheaterDrag;
-class TWebSitesPage;
-class TRemotePage;
-class TOptionsPanel;
-class TfrmThOptions;
-class TTheaterDrop;
-class TWindowDropHost;
-class TScrobblerPage;
-class TProxyPage;
-struct TQuerySites;
-class TDisplayModes;
-class TTheaterMenus;
-class TViewPanels;
-class TWindowMenuHost;
-class TLyricsPage;
-class TLyricsPageWindowHost;
-class TMousePosCheck;
 enum class TRendererId;
 enum class TTopMenuKind;
 struct TFrameMetrics;
@@ -244,34 +142,14 @@ public:
     bool RedrawSuppressed = true;
     bool PaintEnabled = false;
 
-    // ---- what the window holds (for its parts and tests) -------------------------------------
+    // ---- what the window holds: its parts (for everyone else), its views ----------------------
+    TWindowParts& Parts() { return parts_; }
+    const TWindowParts& Parts() const { return parts_; }
     TAlbumBrowser* AlbumBrowser() const { return browser_.get(); }
     TCompilationRenderer* Renderer(TRendererId id) const override;
     TPlayerControls* PlayerControls() const { return playerControls_.get(); }
     TCompilation& ShownAlbums() const { return *shownAlbums_; }
-    TCommandProtocol& Protocol() const { return *protocol_; }
-    TNowPlaying* NowPlaying() const { return nowPlaying_.get(); }
-    TPlaybackCommands& Playback() const { return *playback_; }
-    TPlayStateHandler* PlayState() const { return playState_.get(); }
-    TWorkerResultDispatcher& Results() const { return *results_; }
-    TBackgroundTimers& Timers() const { return *timers_; }
-    TMiniPlayerSnapshot* MiniSnapshot() const { return miniSnapshot_.get(); }
     TScanResultMerge* ScanMerge() const { return scanMerge_.get(); }
-    TAlbumListUpkeep* Upkeep() const { return upkeep_.get(); }
-    TAlbumWorkers* AlbumWorkers() const { return workers_.get(); }
-    // The mouse and the window's size (adapters/mouse_adapter.h, adapters/sizing_adapter.h).
-    TTheaterMouse& Mouse() const { return *mouse_; }
-    THoverHighlight& Hover() const { return *hover_; }
-    TWindowPopup& Popup() const { return *popup_; }
-    TWindowSizing& Sizing() const { return *windowSizing_; }
-    // The main picture (maxi mode only; null in the mini player).
-    TMainPictureBox* MainPictureBox() const { return mainBox_.get(); }
-    TMainPicturePainter* MainPicturePainter() const { return mainPainter_.get(); }
-    TLyricsSearch* LyricsSearch() const { return lyricsSearch_.get(); }
-    // The automatic full-screen picture (null in the mini player).
-    TAutoFullImage* AutoFullImage() const { return autoFullImage_.get(); }
-    // The album browser's filters, order and search (maxi mode only).
-    TTheaterFilters* Filters() const { return filters_.get(); }
     // "Delete from disk" of the album and song-list popups: the question, then the files to the
     // trash (the folder monitors report what went).
     void DeleteFromDisk(const QStringList& files) override;
@@ -297,7 +175,6 @@ public:
     // "Batch Process Files...": the batch window (made on first use) with the album browser's
     // iterator.
     void mnFilesBatchProcessClick() override;
-    TfBatchProcessing* BatchWindow() const { return batch_.get(); }
 
     // ---- a new user's way in (frm_images/new_user.cpp) ----------------------------------------
     // The library manager at the folder (empty: without one); returns when it has closed.
@@ -305,10 +182,6 @@ public:
     // The empty album browser's links, by their element's value.
     void EmptyBrowserAction(int Value);
     TElemEvent GetMessageLinkHandler() override;
-    TFirstRun* FirstRun() const { return firstRun_.get(); }
-    TfrmHello* HelloForm() const { return hello_.get(); }
-    TfrmFolderBrowser* LibraryManager() const { return folderBrowser_.get(); }
-    TScanStatus* ScanStatus() const { return scanStatus_.get(); }
     // The wizard and the library manager, when showing, end their modal runs (closing).
     void EndNewUserDialogs();
 
@@ -409,31 +282,10 @@ public:
     // The off-screen picture every view paints on; the client's size.
     vcl::TBitmap Offscreen;
 
-    // ---- sleep and language, the exports, the options' engines (frm_images/parts.cpp) ----------
-    TPowerEvents& Power() const { return *power_; }
-    TLanguageSwitch& Language() const { return *language_; }
-    TSleepTimer& SleepTimer() const { return *sleepTimer_; }
-    // Theater mode only (nullptr in the mini player).
-    TScrobbleWorker* ScrobbleWorker() const { return scrobbleWorker_.get(); }
-    TCDArtLink* CDArt() const { return cdArt_.get(); }
-    TEqualizerOptions* Equalizer() const { return equalizer_.get(); }
-    THttpCacheCleaner* CacheCleaner() const { return cacheCleaner_.get(); }
-    // ---- the shortcuts and global hotkeys (frm_images/parts.cpp) -------------------------------
-    // Theater mode only (nullptr in the mini player): the active schemes, loaded at the first
-    // show, the global ones registered until the close.
-    TWindowKeys* Keys() const { return keys_.get(); }
-    // The media and volume keys pressed in the theater (nullptr in the mini player).
-    TMediaKeys* MediaKeys() const { return mediaKeys_.get(); }
+    // ---- the keys (frm_images/keys.cpp) ----------------------------------------------------------
     // The window's key handling (frm_images/keys.cpp). The key-down handler: a key the
     // in-window shortcuts take (Key then 0) goes no further.
     void FormKeyDown(int& Key, vcl::TShiftState Shift);
-    // The key pages (null before the first show and in the mini player).
-    THotkeysPage* HotkeysPage() const { return hotkeysPage_; }
-    THotkeysPage* ShortcutsPage() const { return shortcutsPage_; }
-    // The multimedia-keys and remote-control pages (null before the first show and in the mini
-    // player).
-    TMMKeysPage* MMKeysPage() const { return mmKeysPage_.get(); }
-    TRemotePage* RemotePage() const { return remotePage_.get(); }
     // While the options show the global key page with its key field enabled, a pressed
     // hotkey goes into the field: true when it was taken so.
     bool KeyPageTakes(int hotKey) override;
@@ -446,8 +298,6 @@ public:
     // mode switch and at close.
     void RegisterDropTarget();
     void RevokeDropTarget();
-    // Null until the first registration.
-    TTheaterDrop* Drop() const { return drop_.get(); }
 
     // ---- drags out to other programs (frm_images/drag.cpp) ---------------------------------------
     // A press on an album row: its songs dragged once the pointer leaves the drag distance.
@@ -459,10 +309,6 @@ public:
     TTheaterDrag& Drag();
 
     // ---- the internet pages and the web-query sites (frm_images/internet.cpp) ------------------
-    // Theater mode only (null in the mini player, and the proxy page without gProxyInfo).
-    TScrobblerPage* ScrobblerPage() const { return scrobblerPage_.get(); }
-    TProxyPage* ProxyPage() const { return proxyPage_.get(); }
-    TQuerySites* QuerySites() const { return querySites_.get(); }
     // A site menu's query (its item's tag): the artist (type 0) or artist and album (type 1) of
     // the song or album the menu was opened on, else of the latest album, on that site, in the
     // browser. False when nothing was opened.
@@ -475,16 +321,8 @@ public:
     bool mnImageGoogleSearchClick();
     // The album menu's site menus from the ticked sites (after start-up and each tick).
     void BuildQueryMenus();
-    TWebSitesPage* WebSitesPage() const { return webSitesPage_.get(); }
-    // The artist popup (mnArtistInfo, frm_images/artist_popup.cpp): the sites' artist searches
-    // and the four artist web pages; null in the mini player. An artist link of the
-    // information text is searched as the link's text.
-    vcl::TPopupMenu* mnArtistInfo() const { return artistInfoPopup_.get(); }
     // ---- the menus, the top menu bar, the View menu's panels and the display modes -------------
     // (frm_images/menus.cpp)
-    TTheaterMenus* Menus() const { return menus_; }
-    TViewPanels* ViewPanels() const { return viewPanels_.get(); }
-    TDisplayModes& Modes() const { return *displayModes_; }
     // Mini mode from maxi, maxi from mini (the mini player stays mini).
     void ToggleMiniMode() override;
     // ---- the mini window's own colours (frm_images/mini_colors.cpp) ----------------------------
@@ -514,10 +352,6 @@ public:
     void SaveLibraryMosaic();
 
     // ---- the options panel and its host (frm_images/options.cpp) -------------------------------
-    // Theater mode only (nullptr in the mini player): the panel, made hidden at creation, and
-    // the host window it moves into when the options are first shown.
-    TOptionsPanel* OptionsPanel() const { return options_.get(); }
-    TfrmThOptions* OptionsHost() const { return optionsHost_.get(); }
     // The host on the page (none: as it was), then each sub-page given with its page control,
     // with "Close" focused: moved in, sized and centred on the theater at its first show (on top
     // in real full screen), only brought up and switched while it shows. Then a repaint.
@@ -539,12 +373,6 @@ public:
     // Theater mode only, once: the pages made on these sheets (the autosave minute runs from then
     // on). The window makes them on its options panel at creation.
     void CreateOptionsPages(const TOptionsPageSheets& sheets);
-    TOptionsPages* OptionsPages() const { return optionsPages_.get(); }
-    // The Options menu (theater mode; nullptr in the mini player), for the top menu to open.
-    vcl::TPopupMenu* mnMainOptions() const { return mainOptionsMenu_.get(); }
-    TOptionsMenu* OptionsMenu() const { return optionsMenu_.get(); }
-    // The "Lyrics" page on tabLyrics (theater mode only).
-    TLyricsPage* LyricsPage() const { return lyricsPage_.get(); }
     // The overlay and the lyrics search take the settings' lyrics values and overlay font.
     void ApplyLyricsSettings() override;
 
@@ -625,120 +453,41 @@ private:
     std::unique_ptr<vcl::TPopupMenu> albumPopup_;
     std::unique_ptr<vcl::TPopupMenu> ratingMenu_;
 
-    // The adapters, each answering the hosts of one concern from references to what it uses
-    // (README.md lists them), and what they share; made first, in the order of createAdapters.
+    // The adapters (window_parts.h) and what they share; made first, in the order of
+    // createAdapters.
     void createAdapters();
     TWindowCommon common_;
-    std::unique_ptr<TPlayAdapter> playAdapter_;
-    std::unique_ptr<TCommandAdapter> commandAdapter_;
-    std::unique_ptr<TExportsAdapter> exportsAdapter_;
-    std::unique_ptr<TResultsAdapter> resultsAdapter_;
-    std::unique_ptr<TUpkeepAdapter> upkeepAdapter_;
-    std::unique_ptr<TFiltersAdapter> filtersAdapter_;
-    std::unique_ptr<TBarsAdapter> barsAdapter_;
-    std::unique_ptr<TPowerAdapter> powerAdapter_;
-    std::unique_ptr<TPictureAdapter> pictureAdapter_;
-    std::unique_ptr<TMouseAdapter> mouseAdapter_;
-    std::unique_ptr<TSizingAdapter> sizingAdapter_;
-    std::unique_ptr<TKeysAdapter> keysAdapter_;
-    std::unique_ptr<TNewUserAdapter> newUserAdapter_;
-    std::unique_ptr<TTopMenuAdapter> topMenuAdapter_;
-    std::unique_ptr<TOptionsAdapter> optionsAdapter_;
-    std::unique_ptr<TCachesAdapter> cachesAdapter_;
-    std::unique_ptr<TAlbumArtAdapter> albumArtAdapter_;
-    // The hosts of single parts: the menus, the View menu's panels, the display modes and the
-    // own frame; drops from other programs and drags out to them; the options pages of the GUI,
-    // album browser, charts and autosave, and the Options menu; the window's own keys; the
-    // queue and playlist commands; the "Filters" page; the play bar's menu; the "Lyrics" page;
-    // the automatic full-screen picture.
-    std::unique_ptr<TWindowMenuHost> menuHost_;
-    std::unique_ptr<TWindowDropHost> dropHost_;
-    std::unique_ptr<TOptionsPagesWindowHost> optionsPagesHost_;
-    std::unique_ptr<TKeyInputWindowHost> keyInputHost_;
-    std::unique_ptr<TPlaylistCommandsWindowHost> playlistCommandsHost_;
-    std::unique_ptr<TFiltersPageWindowHost> filtersPageHost_;
-    std::unique_ptr<TPlayBarPopupWindowHost> playBarPopupHost_;
-    std::unique_ptr<TLyricsPageWindowHost> lyricsPageHost_;
-    std::unique_ptr<TAutoFullImageWindowHost> autoFullImageHost_;
-    // The parts.
-    std::unique_ptr<TCommandProtocol> protocol_;
-    std::unique_ptr<TNowPlaying> nowPlaying_;
-    std::unique_ptr<TPlaybackCommands> playback_;
-    std::unique_ptr<TPlayStateHandler> playState_;
-    std::unique_ptr<TWorkerResultDispatcher> results_;
-    std::unique_ptr<TBackgroundTimers> timers_;
-    std::unique_ptr<TMiniPlayerSnapshot> miniSnapshot_;
-    std::unique_ptr<TAlbumListUpkeep> upkeep_;
-    std::unique_ptr<TAlbumWorkers> workers_;
-    // The batch window; the to-go window is kept by its own unit (GetToGoForm).
-    std::unique_ptr<TfBatchProcessing> batch_;
-    // A new user's way in: the first-run wizard and the library manager, each made once.
-    std::unique_ptr<TFirstRun> firstRun_;
-    std::unique_ptr<TLibraryManagerLink> libraryLink_;
-    std::unique_ptr<TfrmHello> hello_;
-    std::unique_ptr<TfrmFolderBrowser> folderBrowser_;
-    std::unique_ptr<TScanStatus> scanStatus_;
-    std::unique_ptr<TWindowPopup> popup_;
-    std::unique_ptr<THoverHighlight> hover_;
-    std::unique_ptr<TTheaterMouse> mouse_;
-    std::unique_ptr<TBrowserMouse> browserMouse_;
-    std::unique_ptr<TWindowSizing> windowSizing_;
+    // The adapters, the hosts of single parts, the parts and the window's menus, freed before
+    // what is above.
+    TWindowParts parts_;
     // The main picture: its fade worker, the window's side of it and the lyrics search.
     void createMainPicture();
     void applyMainPictureSettings();
     void stopMainPicture();
     void freeMainPicture();
-    std::unique_ptr<TMainPictureBox> mainBox_;
-    std::unique_ptr<TMainPicturePainter> mainPainter_;
-    std::unique_ptr<TLyricsSearch> lyricsSearch_;
     int mainPictureFlags_ = 0;  // the redraw flags of the repaint under way
     // The automatic full-screen picture (frm_images/auto_full_image.cpp), with the main picture.
     void createAutoFullImage();
     void applyAutoFullImageSettings();
     void keepAutoFullImageSettings();
     void freeAutoFullImage();
-    std::unique_ptr<TAutoFullImage> autoFullImage_;
     // The main picture's frame and handles, and the quick help's intro (frm_images/frame_parts.cpp).
     void createFrameParts();
     void paintPictureFrame();
-    std::unique_ptr<TMainPictureFrame> pictureFrame_;
-    THelpIntro* helpIntro_ = nullptr;  // a component of the window
     // The album browser's filter chain, order and search.
     void createFilters();
-    std::unique_ptr<TTheaterFilters> filters_;
     vcl::TTimer* tmDelayShow;
     vcl::TTimer* tmDirtyCheck;
-
-    // Sleep and language, the exports, the options' engines (frm_images/parts.cpp).
-    std::unique_ptr<TPowerEvents> power_;
-    std::unique_ptr<TLanguageSwitch> language_;
-    std::unique_ptr<TColorManager> colorManager_;  // gColorManager while the window lives
-    std::unique_ptr<TSleepTimer> sleepTimer_;
-    std::unique_ptr<TScrobbleWorker> scrobbleWorker_;
-    std::unique_ptr<TScrobSubNotifier> scrobSub_;
-    std::unique_ptr<TCDArtLink> cdArt_;
-    std::unique_ptr<TEqualizerOptions> equalizer_;
-    std::unique_ptr<THttpCacheCleaner> cacheCleaner_;
 
     // The picture memory cache (frm_images/caches.cpp): the store's cover counts from the
     // "Image Cache" page's figures and the flush once the user has left.
 public:
     TImageCachePage UpdateImageCachePage() override;
-    TImageCacheFlush* ImageCacheFlush() const { return imageCacheFlush_.get(); }
-
-    // The options pages of the two caches and of the outside player, on the options panel.
-    TImageCacheOptionsPage* ImageCachePage() const { return imageCachePage_.get(); }
-    TDiskCachePage* DiskCachePage() const { return diskCachePage_.get(); }
-    TExtPlayerPage* ExtPlayerPage() const { return extPlayerPage_.get(); }
 
 private:
     void createCacheParts();
     void closeCacheParts();
-    std::unique_ptr<TImageCacheFlush> imageCacheFlush_;
     TImageCacheValues imageCacheManual_;  // "ImageCache": the user's own counts
-    std::unique_ptr<TImageCacheOptionsPage> imageCachePage_;
-    std::unique_ptr<TDiskCachePage> diskCachePage_;
-    std::unique_ptr<TExtPlayerPage> extPlayerPage_;
 
     // The cover file names of "Image Filename formats", and the album picture saved into the
     // tags of the album's songs (frm_images/album_art.cpp).
@@ -746,8 +495,6 @@ public:
     TImageNameOptions& ImageNames() { return imageNames_; }
     // "Save image to all album audio files": the context album's songs get its picture.
     void mnImageStoreInFilesClick() override;
-    TSaveImageToTags* SaveImageToTags() const { return saveImageToTags_.get(); }
-    TAlbumArtPage* AlbumArtPage() const { return albumArtPage_.get(); }
     // The album menu's cover-search commands, on the context album, else the latest album.
     void AlbumArtMenuCommand(TAlbumArtMenuCommand command) override;
 
@@ -755,11 +502,8 @@ private:
     void createAlbumArtParts();
     void closeAlbumArtParts();
     TImageNameOptions imageNames_;
-    std::unique_ptr<TSaveImageToTags> saveImageToTags_;
     // The "Album Art" options page, made after the options panel.
     void createAlbumArtPage();
-    std::unique_ptr<TAlbumArtPageHost> albumArtPageHost_;
-    std::unique_ptr<TAlbumArtPage> albumArtPage_;
 
     // The internet switch and the artist popup's web pages (frm_images/internet.cpp).
 public:
@@ -769,10 +513,7 @@ public:
 private:
     // The outside-player page's players and settings, at the first show.
     void showExtPlayerPage();
-    // The keys (frm_images/parts.cpp).
     // The keys (frm_images/parts.cpp; the window's side in frm_images/keys.cpp).
-    std::unique_ptr<TWindowKeys> keys_;
-    std::unique_ptr<TMediaKeys> mediaKeys_;
     void createKeyHandling();
     // At the first show: the background media keys and the remote-control registration.
     void showKeyParts();
@@ -781,31 +522,17 @@ private:
     // The global and in-window key pages on the options' "Keys" tab (owned by their sheets).
     void createKeyPages();
     void tabKeysShow();
-    THotkeysPage* hotkeysPage_ = nullptr;
-    THotkeysPage* shortcutsPage_ = nullptr;
     // The multimedia-keys page's switches handed to the media keys and the hook.
     void mediaKeysChanged(bool background);
-    std::unique_ptr<TMMKeysPage> mmKeysPage_;
-    std::unique_ptr<TRemotePage> remotePage_;
 
     // The options panel and its host (frm_images/options.cpp); the host goes first, after
     // the pages on the panel.
     void createOptions();
     void closeOptions();
-    std::unique_ptr<TOptionsPanel> options_;
-    std::unique_ptr<TfrmThOptions> optionsHost_;
 
-    // Drops from other programs (frm_images/drop.cpp).
-    std::unique_ptr<TTheaterDrop> drop_;
-    // Drags out (frm_images/drag.cpp), made at the first drag.
-    std::unique_ptr<TTheaterDrag> drag_;
     // The internet pages and the query sites (frm_images/internet.cpp).
     void createInternetPages();
-    std::unique_ptr<TScrobblerPage> scrobblerPage_;
-    std::unique_ptr<TProxyPage> proxyPage_;
-    std::unique_ptr<TQuerySites> querySites_;
     // The "Web Sites" page and the words a site query searches for.
-    std::unique_ptr<TWebSitesPage> webSitesPage_;
     struct TSiteQueryWords {
         QString Artist, Album;
         bool Found = false;
@@ -814,7 +541,6 @@ private:
     // The ticked sites written at the close.
     void SaveQuerySitesAtClose();
     void createArtistInfoPopup();
-    std::unique_ptr<vcl::TPopupMenu> artistInfoPopup_;
     // The artist popup's items for the artist's albums of the library, and "Browse To" and
     // "Load Albums".
     void prepareArtistInfoPopup(const TPopupContext& context);
@@ -822,9 +548,6 @@ private:
     void mnArtistLoadAlbumsClick();
     // The menus, the View menu's panels and the display modes (frm_images/menus.cpp).
     void createMenusAndModes();
-    TTheaterMenus* menus_ = nullptr;  // a component of the window
-    std::unique_ptr<TViewPanels> viewPanels_;
-    TDisplayModes* displayModes_ = nullptr;  // a component of the window
     int hotZone_ = 0;  // the frame's zone under the mouse
     std::array<QRect, 4> titleMenuRects_ {};
     // The mini window's drag area on its top line (frm_images/menus.cpp), and the own frame
@@ -833,20 +556,12 @@ private:
     void frameActivationChanged();
     // The options pages (frm_images/options_pages.cpp), made on the panel's sheets.
     void createOptionsPages();
-    std::unique_ptr<TAudioManagerOptions> audioOptions_;
-    std::unique_ptr<TOptionsPages> optionsPages_;
-    std::unique_ptr<vcl::TPopupMenu> mainOptionsMenu_;
-    std::unique_ptr<TOptionsMenu> optionsMenu_;
     // ---- the filter bars and the navigation history (frm_images/bars.cpp) ----------------------
 public:
-    // Theater mode only (null in the mini player).
-    TFilterBars* Bars() const { return bars_.get(); }
-    TWindowNavigation* Navigation() const { return navigation_.get(); }
     TNavHistory* GetNavHistory() override;
     // The quick help (top-menu command 99, the help key): switched on over the screen with the
     // overview, then between the overview and the details; left on the keys that end it and on
     // every resize. Only after the start-up, and only when the language's quick-help file loads.
-    TQuickHelpOverlay* QuickHelp() const { return quickHelp_.get(); }
     void ToggleQuickHelp() override;
     void LeaveQuickHelp() override;
 
@@ -858,31 +573,17 @@ private:
     void keepBarStates();
     // The overlay painted over the finished screen instead of its final copy.
     void paintQuickHelp();
-    std::unique_ptr<TWindowNavigation> navigation_;
-    std::unique_ptr<TFilterBars> bars_;
-    std::unique_ptr<TQuickHelpOverlay> quickHelp_;
-    std::unique_ptr<TLyricsPage> lyricsPage_;
 
     // ---- the mouse-position check and the upkeep timers at show, hide and sleep (frm_images/upkeep_timers.cpp)
-public:
-    TMousePosCheck& MousePosCheck() const { return *mousePosCheck_; }
-
-private:
     void createUpkeepTimers();
     // Every show: the mouse-position check runs; the first show in theater mode also starts the
     // image cache's figures refresh.
     void showUpkeepTimers(bool first);
     void FormHide();
-    TMousePosCheck* mousePosCheck_ = nullptr;  // a component of the window
-    // The hint panel the element registry fills, and its host.
-    std::unique_ptr<THintHost> hintHost_;
-    THintPanel* hintPanel_ = nullptr;  // a component of the window
 
     // ---- added to the options after the pages (frm_images/option_extras.cpp): the "Colors"
     // page, the play bar's popup (frm_images/play_bar.cpp), the suspend and resume test items --
 public:
-    TColorSchemePage* ColorSchemePage() const { return colorSchemePage_.get(); }
-    TPlayBarPopup* PlayBarPopup() const { return playBarPopup_.get(); }
     // The play bar's menu check marks from the engine, the sleep timer and the bar.
     void ShowPlayBarMenu();
     // The bar's menu button: the check marks set, the menu opened at the cursor.
@@ -894,14 +595,11 @@ public:
 private:
     void createOptionExtras();
     void createPlayBarPopup();
-    std::unique_ptr<TColorSchemePage> colorSchemePage_;
-    std::unique_ptr<TPlayBarPopup> playBarPopup_;
 
     // ---- the window's own keys and type-ahead (frm_images/key_input.cpp) -----------------------
     // What the shortcuts leave of a key event, and the typed characters; made with the key
     // handling.
     void createKeyInput();
-    std::unique_ptr<TKeyInput> keyInput_;
 
     // ---- the queue, playlist and play-more commands (frm_images/playlists.cpp) ----------------
     // Their items join the album menu with the window's menus (theater mode only), "Delete
@@ -913,28 +611,17 @@ private:
     void createPlaylistCommands();
     // After a song's or an album's rating changed: the filters see the album again; repainted.
     void ratingChanged(TModelItem* item);
-    std::unique_ptr<TPlaylistCommands> playlistCommands_;
 
     // ---- the "Filters" options page on its sheet of the panel (frm_images/filter_options.cpp) --
-public:
-    TFiltersPage* FiltersPage() const { return filtersPage_.get(); }
-
-private:
     // Theater mode only, after the filters and the bars.
     void createFiltersPage();
-    std::unique_ptr<TFiltersPage> filtersPage_;
 
     // ---- the filter entries' menu (frm_images/filter_popup.cpp) -----------------------------
     // mnFilters: a right-clicked filter entry shuffled alone ("Shuffle", "Shuffle (4/5 star
     // songs)") or its options ("Settings...").
-public:
-    vcl::TPopupMenu* mnFilters() const { return filtersPopup_.get(); }
-
-private:
     void createFilterPopup();
     void mnFilterShuffleClick(bool BestOnly);
     void mnFilterSettingsClick();
-    std::unique_ptr<vcl::TPopupMenu> filtersPopup_;
     // The entry the menu was opened on (the element's value), kept while the menu is open.
     int filterPopupEntry_ = -1;
 
@@ -943,17 +630,10 @@ private:
     // songs)"). mnStartDir: a right-clicked start folder of the folder bar scanned again, managed
     // in the library manager, shown in the file manager or shuffled alone; a running scan
     // cancelled.
-public:
-    vcl::TPopupMenu* mnGenre() const { return genrePopup_.get(); }
-    vcl::TPopupMenu* mnStartDir() const { return startDirPopup_.get(); }
-
-private:
     void createRowPopups();
     // The start folder the menu was opened on; empty when it names none.
     QString startDirPopupFolder() const;
     void mnStartDirRefreshClick();
-    std::unique_ptr<vcl::TPopupMenu> genrePopup_;
-    std::unique_ptr<vcl::TPopupMenu> startDirPopup_;
     // The entries the menus were opened on (the elements' values), kept while a menu is open.
     int genrePopupEntry_ = -1;
     int startDirPopupEntry_ = -1;
@@ -977,14 +657,10 @@ public:
     void mnResortSongsClick();
     // "Select...": the names of the library's artists over the theater (the dialog made anew).
     void mnPowerSelectClick();
-    vcl::TPopupMenu* mnSongList() const { return songListMenu_.get(); }
-    TfPowerSelection* PowerSelection() const { return powerSelection_.get(); }
 
 private:
     void createSongListMenu();
     TCompilationRenderer* songListMenuPanel() const;
-    std::unique_ptr<vcl::TPopupMenu> songListMenu_;
-    std::unique_ptr<TfPowerSelection> powerSelection_;
     bool viewSwitchGuard_ = false;
 
     // ---- the song-list panels' title menus and the name box (frm_images/playlist_menus.cpp) ----
@@ -999,8 +675,6 @@ public:
         common_.SetClickOutsideHandler(std::move(Handler));
     }
     void SetEditActive(bool Active) override { common_.SetEditActive(Active); }
-    vcl::TPopupMenu* mnPlaylist() const { return playlistMenu_.get(); }
-    vcl::TPopupMenu* mnPreviewHeader() const { return previewHeaderMenu_.get(); }
 
 private:
     void createPlaylistMenus();
@@ -1008,8 +682,6 @@ private:
     // prepared for (the menu's Tag is that panel's kind).
     void mnPlayListClick(vcl::TComponent* Sender);
     void mnPreviewHeaderClick(vcl::TComponent* Sender);
-    std::unique_ptr<vcl::TPopupMenu> playlistMenu_;
-    std::unique_ptr<vcl::TPopupMenu> previewHeaderMenu_;
     vcl::TEdit* eFilename = nullptr;  // the form owns it
 
     // ---- typing into the album search box (frm_images/search_box.cpp) ------------------------
@@ -1031,12 +703,9 @@ public:
     bool IsPauseFadeOutRunning() override;
     int GetVolumeBeforeFadeOut() override;
     void RequestRedrawOnPlayState() override;
-    // The pause command's fade-out (theater mode only; null in the mini player).
-    TPauseFadeOut* PauseFade() const { return pauseFade_; }
 
 private:
     void createPauseFade();
-    TPauseFadeOut* pauseFade_ = nullptr;  // a component of the window
 
     // ---- what the album browser and the edit boxes ask of the window
     // (frm_images/browser_requests.cpp) -----------------------------------------------------
@@ -1130,13 +799,6 @@ private:
     void ElemsChanged();
 
     // ---- the window's animations and their options (frm_images/anim.cpp) ----------------------
-public:
-    // The animation options on the "GUI" sheet of the options panel (theater only).
-    TAnimationPage* AnimationPage() const { return animationPage_.get(); }
-    // tmImagesAutoScroll's part, whose pace the page sets.
-    TBrowserMouse* BrowserMouse() const { return browserMouse_.get(); }
-
-private:
     // In the closing sequence, before the closing services: visible in the normal state with
     // "ExitAnim" on, the current deck fades out over 800 ms while the window's opacity falls
     // over the duration.
@@ -1144,6 +806,4 @@ private:
     void createAnimationPage();
     // The first show's settings: the page shows them, the painter and the auto-scroll take them.
     void showAnimationSettings();
-    std::unique_ptr<TAnimationPageWindowHost> animationPageHost_;
-    std::unique_ptr<TAnimationPage> animationPage_;
 };

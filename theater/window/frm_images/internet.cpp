@@ -30,47 +30,49 @@
 
 void TFrmImages::createInternetPages()
 {
-    if (!options_ || !scrobbler_)
+    if (!parts_.options_ || !scrobbler_)
         return;
-    vcl::TTabSheet* lastFm = options_->tabOptInternetLastFM;
-    scrobblerPage_ = std::make_unique<TScrobblerPage>(lastFm, *scrobbler_);
-    scrobblerPage_->QueuedCount = [this] { return scrobbleWorker_ ? scrobbleWorker_->QueuedCount() : 0; };
-    scrobblerPage_->PageVisible = [this, lastFm] {
-        return gAppState == 1 && optionsHost_ && optionsHost_->Showing() && lastFm->Widget()
+    vcl::TTabSheet* lastFm = parts_.options_->tabOptInternetLastFM;
+    parts_.scrobblerPage_ = std::make_unique<TScrobblerPage>(lastFm, *scrobbler_);
+    parts_.scrobblerPage_->QueuedCount
+        = [this] { return parts_.scrobbleWorker_ ? parts_.scrobbleWorker_->QueuedCount() : 0; };
+    parts_.scrobblerPage_->PageVisible = [this, lastFm] {
+        return gAppState == 1 && parts_.optionsHost_ && parts_.optionsHost_->Showing() && lastFm->Widget()
             && lastFm->Widget()->isVisible();
     };
-    lastFm->OnShow = [this](vcl::TComponent*) { scrobblerPage_->tabScrobblerShow(); };
+    lastFm->OnShow = [this](vcl::TComponent*) { parts_.scrobblerPage_->tabScrobblerShow(); };
     // A sheet left showing hides once more when the window frees its controls, after the page.
     lastFm->OnHide = [this](vcl::TComponent*) {
-        if (scrobblerPage_)
-            scrobblerPage_->tabScrobblerExit();
+        if (parts_.scrobblerPage_)
+            parts_.scrobblerPage_->tabScrobblerExit();
     };
     if (gProxyInfo)
-        proxyPage_ = std::make_unique<TProxyPage>(options_->tabOptInternetProxy, *gProxyInfo);
-    querySites_ = std::make_unique<TQuerySites>(LoadQuerySites(gQueriesDir, gMyFolder));
-    webSitesPage_ = std::make_unique<TWebSitesPage>(options_->tabOptInternetWebSites, *querySites_,
-                                                    [this] { BuildQueryMenus(); });
-    webSitesPage_->ReadSites();
+        parts_.proxyPage_ = std::make_unique<TProxyPage>(parts_.options_->tabOptInternetProxy, *gProxyInfo);
+    parts_.querySites_ = std::make_unique<TQuerySites>(LoadQuerySites(gQueriesDir, gMyFolder));
+    parts_.webSitesPage_ = std::make_unique<TWebSitesPage>(
+        parts_.options_->tabOptInternetWebSites, *parts_.querySites_, [this] { BuildQueryMenus(); });
+    parts_.webSitesPage_->ReadSites();
     createArtistInfoPopup();
     BuildQueryMenus();
 }
 
 void TFrmImages::BuildQueryMenus()
 {
-    if (!querySites_ || !albumPopup_)
+    if (!parts_.querySites_ || !albumPopup_)
         return;
     vcl::TMenuItem* root = albumPopup_->Items();
     const TSiteQuery query = [this](int site, int type) { RunSiteQuery(site, type); };
-    ::BuildQueryMenus(root, *querySites_, query);
-    BuildArtistQueryMenus(root, artistInfoPopup_ ? artistInfoPopup_->Items() : nullptr, *querySites_, query);
+    ::BuildQueryMenus(root, *parts_.querySites_, query);
+    BuildArtistQueryMenus(root, parts_.artistInfoPopup_ ? parts_.artistInfoPopup_->Items() : nullptr,
+                          *parts_.querySites_, query);
     BuildImageSearchMenu(
-        root->FindByName(QStringLiteral("mnImage")), *querySites_,
+        root->FindByName(QStringLiteral("mnImage")), *parts_.querySites_,
         [this](int site) { RunImageSiteQuery(site); }, [this] { mnImageGoogleSearchClick(); });
 }
 
 TFrmImages::TSiteQueryWords TFrmImages::siteQueryWords()
 {
-    const TPopupContext context = mouse_ ? mouse_->Popup : TPopupContext();
+    const TPopupContext context = parts_.mouse_ ? parts_.mouse_->Popup : TPopupContext();
     TSiteQueryWords words;
     if (context.PopupKind & popup_kind::kArtistLink) {
         const auto* link = dynamic_cast<const TTextElem*>(gElemManager ? gElemManager->PopupElem : nullptr);
@@ -95,46 +97,48 @@ TFrmImages::TSiteQueryWords TFrmImages::siteQueryWords()
 
 void TFrmImages::SaveQuerySitesAtClose()
 {
-    if (querySites_)
-        SaveQuerySites(*querySites_, gMyFolder);
+    if (parts_.querySites_)
+        SaveQuerySites(*parts_.querySites_, gMyFolder);
 }
 
 bool TFrmImages::RunSiteQuery(int SiteIndex, int QueryType)
 {
-    if (!querySites_ || SiteIndex < 0 || SiteIndex >= querySites_->Sites.Templates.size())
+    if (!parts_.querySites_ || SiteIndex < 0 || SiteIndex >= parts_.querySites_->Sites.Templates.size())
         return false;
     const TSiteQueryWords words = siteQueryWords();
     if (!words.Found)
         return false;
-    return !RunWebQuery(QueryType, querySites_->Sites.Templates[SiteIndex], words.Artist, true,
+    return !RunWebQuery(QueryType, parts_.querySites_->Sites.Templates[SiteIndex], words.Artist, true,
                         QueryType == 1 ? words.Album : QString())
                 .isEmpty();
 }
 
 bool TFrmImages::RunImageSiteQuery(int ImageSiteIndex)
 {
-    if (!querySites_ || ImageSiteIndex < 0 || ImageSiteIndex >= querySites_->ImageSites.Templates.size())
+    if (!parts_.querySites_ || ImageSiteIndex < 0
+        || ImageSiteIndex >= parts_.querySites_->ImageSites.Templates.size())
         return false;
     // An album picture searches the album, an artist picture the artist; nothing elsewhere.
-    const int kind = mouse_ ? mouse_->Popup.PopupKind : 0;
+    const int kind = parts_.mouse_ ? parts_.mouse_->Popup.PopupKind : 0;
     const int type = kind & popup_kind::kAlbum ? 1 : kind & popup_kind::kArtistInfo ? 0 : -1;
     const TSiteQueryWords words = siteQueryWords();
     if (type < 0 || !words.Found)
         return false;
-    return !RunWebQuery(type, querySites_->ImageSites.Templates[ImageSiteIndex], words.Artist, true,
+    return !RunWebQuery(type, parts_.querySites_->ImageSites.Templates[ImageSiteIndex], words.Artist, true,
                         type == 1 ? words.Album : QString())
                 .isEmpty();
 }
 
 bool TFrmImages::mnImageGoogleSearchClick()
 {
-    if (!querySites_ || querySites_->ImageSiteIndex < 0)
+    if (!parts_.querySites_ || parts_.querySites_->ImageSiteIndex < 0)
         return false;
     const TSiteQueryWords words = siteQueryWords();
     if (!words.Found)
         return false;
-    const bool albumMode = !mainPainter_ || mainPainter_->Mode() != 2;
-    return !RunWebQuery(albumMode ? 1 : 0, querySites_->Sites.Templates[querySites_->ImageSiteIndex],
-                        words.Artist, true, albumMode ? words.Album : QString())
+    const bool albumMode = !parts_.mainPainter_ || parts_.mainPainter_->Mode() != 2;
+    return !RunWebQuery(albumMode ? 1 : 0,
+                        parts_.querySites_->Sites.Templates[parts_.querySites_->ImageSiteIndex], words.Artist,
+                        true, albumMode ? words.Album : QString())
                 .isEmpty();
 }

@@ -18,12 +18,13 @@ constexpr int kMaxiMode = 3;
 
 void TFrmImages::createKeyInput()
 {
-    keyInput_ = std::make_unique<TKeyInput>(*keyInputHost_);
-    OnKeyUp
-        = [this](vcl::TComponent*, int& Key, vcl::TShiftState Shift) { keyInput_->FormKeyUp(Key, Shift); };
+    parts_.keyInput_ = std::make_unique<TKeyInput>(*parts_.keyInputHost_);
+    OnKeyUp = [this](vcl::TComponent*, int& Key, vcl::TShiftState Shift) {
+        parts_.keyInput_->FormKeyUp(Key, Shift);
+    };
     OnKeyPress = [this](vcl::TComponent*, QChar& Key) {
         if (!SearchBoxKeyPress(Key))
-            keyInput_->FormKeyPress(Key);
+            parts_.keyInput_->FormKeyPress(Key);
     };
 }
 

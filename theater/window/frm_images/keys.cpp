@@ -36,24 +36,24 @@ void TFrmImages::createKeyHandling()
 void TFrmImages::FormKeyDown(int& Key, vcl::TShiftState Shift)
 {
     // A key a shortcut took goes no further.
-    if (keyInput_->FormKeyDown(Key, Shift))
+    if (parts_.keyInput_->FormKeyDown(Key, Shift))
         Key = 0;
 }
 
 bool TFrmImages::keyMessage(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam, win::LRESULT& result)
 {
-    if (msg == win::WM_HOTKEY && keys_) {
-        keys_->Dispatcher().ExecuteWindowCommand(int(wParam));
+    if (msg == win::WM_HOTKEY && parts_.keys_) {
+        parts_.keys_->Dispatcher().ExecuteWindowCommand(int(wParam));
         result = 0;
         return true;
     }
-    if (msg == win::WM_APPCOMMAND && mediaKeys_) {
-        result = mediaKeys_->WMAppCommand(lParam);
+    if (msg == win::WM_APPCOMMAND && parts_.mediaKeys_) {
+        result = parts_.mediaKeys_->WMAppCommand(lParam);
         return true;
     }
     static const win::UINT hookSeek = win::RegisterWindowMessage(QString::fromLatin1(kHookSeekMessage));
-    if (msg == hookSeek && mediaKeys_) {
-        mediaKeys_->HookSeek(int(wParam), lParam);
+    if (msg == hookSeek && parts_.mediaKeys_) {
+        parts_.mediaKeys_->HookSeek(int(wParam), lParam);
         result = 0;
         return true;
     }
@@ -69,27 +69,27 @@ void TFrmImages::showKeyParts()
     const bool remote = RemoteSoftwareInstalled();
     if (remote)
         RegisterRemotePlugin(true, gAppDir);
-    if (options_)
-        options_->tabATIRemote->SetTabVisible(remote);
+    if (parts_.options_)
+        parts_.options_->tabATIRemote->SetTabVisible(remote);
 }
 
 void TFrmImages::mediaKeysChanged(bool background)
 {
-    mediaKeys_->Options = MediaKeyOptionsOf(settings_.Keys);
+    parts_.mediaKeys_->Options = MediaKeyOptionsOf(settings_.Keys);
     if (background) {
         ApplyBackgroundKeys();
         return;
     }
     // The running hook learns every key's switch again (without it the calls do nothing).
     for (int command : kHookCommands)
-        SetHookHandler(command, mediaKeys_->Enabled(command));
+        SetHookHandler(command, parts_.mediaKeys_->Enabled(command));
 }
 
 void TFrmImages::ApplyBackgroundKeys()
 {
-    if (!mediaKeys_)
+    if (!parts_.mediaKeys_)
         return;
-    const TMediaKeyOptions& options = mediaKeys_->Options;
+    const TMediaKeyOptions& options = parts_.mediaKeys_->Options;
     if (!options.Use || !options.Hook) {
         StopGlobalHook();
         return;
@@ -97,39 +97,41 @@ void TFrmImages::ApplyBackgroundKeys()
     // Without the module (or a session bus) the keys still work while the theater has the focus.
     StartGlobalHook(Handle());
     for (int command : kHookCommands)
-        SetHookHandler(command, mediaKeys_->Enabled(command));
+        SetHookHandler(command, parts_.mediaKeys_->Enabled(command));
 }
 
 void TFrmImages::createKeyPages()
 {
-    if (!options_ || !keys_ || hotkeysPage_)
+    if (!parts_.options_ || !parts_.keys_ || parts_.hotkeysPage_)
         return;
     const auto showing = [this](vcl::TTabSheet* sheet) {
         return [this, sheet] {
-            return optionsHost_ && optionsHost_->Showing()
-                && options_->ctrlOptionsPage->ActivePage() == options_->tabKeys
-                && options_->pageKeys->ActivePage() == sheet;
+            return parts_.optionsHost_ && parts_.optionsHost_->Showing()
+                && parts_.options_->ctrlOptionsPage->ActivePage() == parts_.options_->tabKeys
+                && parts_.options_->pageKeys->ActivePage() == sheet;
         };
     };
-    hotkeysPage_
-        = new THotkeysPage(options_->tabHotkeys, *gSettings, KeySchemeFolders(gAppDir, gDataDir, false), true,
-                           [this](const THotkeyBindings& b) { keys_->SetGlobalBindings(b); });
-    hotkeysPage_->Showing = showing(options_->tabHotkeys);
-    shortcutsPage_
-        = new THotkeysPage(options_->tabShortcuts, *gSettings, KeySchemeFolders(gAppDir, gDataDir, true),
-                           false, [this](const THotkeyBindings& b) { keys_->SetShortcutBindings(b); });
-    shortcutsPage_->Showing = showing(options_->tabShortcuts);
-    mmKeysPage_ = std::make_unique<TMMKeysPage>(options_->tabMMKeys, settings_.Keys,
-                                                [this](bool background) { mediaKeysChanged(background); });
-    mmKeysPage_->ReadSettings();
-    remotePage_ = std::make_unique<TRemotePage>(options_->tabATIRemote, RemoteSoftwareInstalled(), gAppDir);
-    options_->tabKeys->OnShow = [this](vcl::TComponent*) { tabKeysShow(); };
+    parts_.hotkeysPage_ = new THotkeysPage(
+        parts_.options_->tabHotkeys, *gSettings, KeySchemeFolders(gAppDir, gDataDir, false), true,
+        [this](const THotkeyBindings& b) { parts_.keys_->SetGlobalBindings(b); });
+    parts_.hotkeysPage_->Showing = showing(parts_.options_->tabHotkeys);
+    parts_.shortcutsPage_ = new THotkeysPage(
+        parts_.options_->tabShortcuts, *gSettings, KeySchemeFolders(gAppDir, gDataDir, true), false,
+        [this](const THotkeyBindings& b) { parts_.keys_->SetShortcutBindings(b); });
+    parts_.shortcutsPage_->Showing = showing(parts_.options_->tabShortcuts);
+    parts_.mmKeysPage_
+        = std::make_unique<TMMKeysPage>(parts_.options_->tabMMKeys, settings_.Keys,
+                                        [this](bool background) { mediaKeysChanged(background); });
+    parts_.mmKeysPage_->ReadSettings();
+    parts_.remotePage_
+        = std::make_unique<TRemotePage>(parts_.options_->tabATIRemote, RemoteSoftwareInstalled(), gAppDir);
+    parts_.options_->tabKeys->OnShow = [this](vcl::TComponent*) { tabKeysShow(); };
     FillHotkeySchemes();
 }
 
 void TFrmImages::tabKeysShow()
 {
-    for (THotkeysPage* page : {hotkeysPage_, shortcutsPage_}) {
+    for (THotkeysPage* page : {parts_.hotkeysPage_, parts_.shortcutsPage_}) {
         page->InitHotkeyGrid();
         page->tmHotkeyDefCheck->SetEnabled(true);
     }
@@ -137,13 +139,13 @@ void TFrmImages::tabKeysShow()
 
 bool TFrmImages::KeyPageTakes(int hotKey)
 {
-    return hotkeysPage_ && hotkeysPage_->Showing() && hotkeysPage_->TakeKey(hotKey);
+    return parts_.hotkeysPage_ && parts_.hotkeysPage_->Showing() && parts_.hotkeysPage_->TakeKey(hotKey);
 }
 
 void TFrmImages::FillHotkeySchemes()
 {
     // At the first show and after the first-run wizard chose the schemes.
-    for (THotkeysPage* page : {hotkeysPage_, shortcutsPage_})
+    for (THotkeysPage* page : {parts_.hotkeysPage_, parts_.shortcutsPage_})
         if (page) {
             page->InitHotkeyGrid();
             page->FillHotkeySchemes();

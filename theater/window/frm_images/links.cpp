@@ -44,8 +44,8 @@ void TFrmImages::configureArtistLinks(TElemList& list)
         TCompilation* group = gArtistCompilations ? gArtistCompilations->FindArtist(artist, true) : nullptr;
         if (group && group->Members && group->Members->Count() > 0)
             link->SetPopupMenu(albumPopup_.get(), group, popup_kind::kArtistLink | popup_kind::kArtistInfo);
-        else if (artistInfoPopup_)
-            link->SetPopupMenu(artistInfoPopup_.get(), nullptr,
+        else if (parts_.artistInfoPopup_)
+            link->SetPopupMenu(parts_.artistInfoPopup_.get(), nullptr,
                                popup_kind::kArtistLink | popup_kind::kArtistInfo);
     }
 }
@@ -58,14 +58,14 @@ void TFrmImages::overlayLinkClick(TOverlayLinkKind kind, const QString& target)
         OpenOverlayUrl(target);
         return;
     case TOverlayLinkKind::Command:
-        if (filters_ && target.startsWith(kSimilarCommand, Qt::CaseInsensitive))
-            filters_->SelectSimilarArtistAlone(target.mid(kSimilarCommand.size()));
+        if (parts_.filters_ && target.startsWith(kSimilarCommand, Qt::CaseInsensitive))
+            parts_.filters_->SelectSimilarArtistAlone(target.mid(kSimilarCommand.size()));
         return;
     case TOverlayLinkKind::Artist:
         BeginSearch(target, false);
         return;
     case TOverlayLinkKind::Tag:
-        if (filters_ && filters_->SelectGenreAlone(target))
+        if (parts_.filters_ && parts_.filters_->SelectGenreAlone(target))
             return;
         OpenUrlInBrowser(ReadArtistWebPages(*gSettings).LastFm + QStringLiteral("/tag/")
                          + UrlEncode(target, QStringLiteral("%20"), true));
@@ -77,8 +77,8 @@ void TFrmImages::overlayLinkClick(TOverlayLinkKind kind, const QString& target)
 
 void TFrmImages::BeginSearch(const QString& text, bool searchPlus)
 {
-    if (!filters_ || text.trimmed().isEmpty())
+    if (!parts_.filters_ || text.trimmed().isEmpty())
         return;
-    filters_->SearchPlus = searchPlus;
-    filters_->BeginSearch(text, true, false, true);
+    parts_.filters_->SearchPlus = searchPlus;
+    parts_.filters_->BeginSearch(text, true, false, true);
 }

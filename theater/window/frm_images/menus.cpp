@@ -29,15 +29,15 @@ constexpr int kTitleMargin = 12;
 
 void TFrmImages::createMenusAndModes()
 {
-    displayModes_ = new TDisplayModes(this, *menuHost_, miniPlayer_);
-    TDisplayModeOptions& options = displayModes_->Options;
+    parts_.displayModes_ = new TDisplayModes(this, *parts_.menuHost_, miniPlayer_);
+    TDisplayModeOptions& options = parts_.displayModes_->Options;
     options.AlwaysOnTop = settings_.MiniPlayer.AlwaysOnTop;
     options.AutoFocus = settings_.MiniPlayer.AutoFocus;
     options.FadeOut = settings_.MiniPlayer.SkinFadeOut;
     options.TrayShowMini = settings_.DisplayModes.ShowMiniPlayer;
-    menus_ = new TTheaterMenus(this, *menuHost_);
-    viewPanels_ = std::make_unique<TViewPanels>(*menuHost_);
-    TPanelSwitches& switches = viewPanels_->Switches;
+    parts_.menus_ = new TTheaterMenus(this, *parts_.menuHost_);
+    parts_.viewPanels_ = std::make_unique<TViewPanels>(*parts_.menuHost_);
+    TPanelSwitches& switches = parts_.viewPanels_->Switches;
     switches.ShowArtistPlaylist = settings_.Panels.ArtistPlaylist0;
     switches.ShowCustomPlaylist = settings_.Panels.CustomPlaylist0;
     switches.AutoHidePanels = settings_.Gui.AutoHidePanels;
@@ -45,13 +45,13 @@ void TFrmImages::createMenusAndModes()
     switches.ShowPlaylistHistory = settings_.Panels.ShowPlaylistHistory0;
     switches.ShowArtistHistory = settings_.Panels.ShowArtistHistory0;
     switches.ShowFolderFilterBar = settings_.ShowFolderFilterBar;
-    menus_->SetViewChecks(switches, settings_.DisplayModes.ShowMiniPlayer, settings_.MinimizeToTray);
+    parts_.menus_->SetViewChecks(switches, settings_.DisplayModes.ShowMiniPlayer, settings_.MinimizeToTray);
     options.TrayShowCDArt = settings_.CDArt.ShowWhenInTray;
-    menus_->SetExportChecks(settings_.CDArt.ShowWhenInTray, settings_.MSNShowNowPlaying);
+    parts_.menus_->SetExportChecks(settings_.CDArt.ShowWhenInTray, settings_.MSNShowNowPlaying);
     OnPaintFrame = [this](vcl::TCanvas& canvas) { PaintNonClient(canvas); };
     OnFrameMouse = [this](TFrameMouse kind, const QPoint& at) { FrameMouse(kind, at); };
     if (!miniPlayer_) {
-        menus_->AddAlbumMenuItems(albumPopup_.get());
+        parts_.menus_->AddAlbumMenuItems(albumPopup_.get());
         albumPopup_->Items()
             ->FindByName(QStringLiteral("mnArtistInfoAutoSearch"))
             ->SetChecked(settings_.ArtistInfoAutoSearch);
@@ -69,20 +69,20 @@ void TFrmImages::ToggleMiniMode()
 
 void TFrmImages::mnHideInTrayClick()
 {
-    displayModes_->HideInTray();
+    parts_.displayModes_->HideInTray();
 }
 
 vcl::TPopupMenu* TFrmImages::TopMenuPopup(TTopMenuKind kind) const
 {
     switch (kind) {
     case TTopMenuKind::Files:
-        return menus_->mnMainFiles;
+        return parts_.menus_->mnMainFiles;
     case TTopMenuKind::Options:
-        return menus_->mnMainOptions;
+        return parts_.menus_->mnMainOptions;
     case TTopMenuKind::View:
-        return menus_->mnMainView;
+        return parts_.menus_->mnMainView;
     case TTopMenuKind::Help:
-        return menus_->mnMainHelp;
+        return parts_.menus_->mnMainHelp;
     }
     return nullptr;
 }
@@ -90,8 +90,8 @@ vcl::TPopupMenu* TFrmImages::TopMenuPopup(TTopMenuKind kind) const
 void TFrmImages::FollowPlayingDeck()
 {
     // While a panel switches what it shows, the playing deck is about to change with it.
-    if (viewPanels_ && displayMode_ != 1 && !viewSwitchGuard_)
-        viewPanels_->FollowPlayingDeck();
+    if (parts_.viewPanels_ && displayMode_ != 1 && !viewSwitchGuard_)
+        parts_.viewPanels_->FollowPlayingDeck();
 }
 
 void TFrmImages::registerMiniDragArea(const vcl::TRect& area)
@@ -101,9 +101,10 @@ void TFrmImages::registerMiniDragArea(const vcl::TRect& area)
     // A press and drag moves the frameless window with the cursor; a double click shows the
     // theater.
     const auto press = [this](TElem* elem, int x, int y) {
-        displayModes_->BeginMiniDrag(Surface().mapToGlobal(QPoint(elem->Rect.Left + x, elem->Rect.Top + y)));
+        parts_.displayModes_->BeginMiniDrag(
+            Surface().mapToGlobal(QPoint(elem->Rect.Left + x, elem->Rect.Top + y)));
         TDragAndDrop& drag = gElemManager->DragAndDrop;
-        drag.OnDragMove = [this](TDragAndDrop*) { displayModes_->MiniDragTo(vcl::GetCursorPos()); };
+        drag.OnDragMove = [this](TDragAndDrop*) { parts_.displayModes_->MiniDragTo(vcl::GetCursorPos()); };
         drag.OnDrop = [](TDragAndDrop* ended) {
             ended->OnDragMove = nullptr;
             ended->OnDrop = nullptr;

@@ -23,12 +23,13 @@
 
 void TFrmImages::createMouseAndSizing()
 {
-    popup_ = std::make_unique<TWindowPopup>(*mouseAdapter_);
-    hover_ = std::make_unique<THoverHighlight>(*gElemManager, *popup_, *mouseAdapter_);
-    mouse_ = std::make_unique<TTheaterMouse>(*gElemManager, *popup_, *hover_, *mouseAdapter_);
-    browserMouse_ = std::make_unique<TBrowserMouse>(nullptr, *mouseAdapter_);
-    windowSizing_ = std::make_unique<TWindowSizing>(nullptr, *sizingAdapter_);
-    new TWindowInput(*vcl::TForm::Surface(), *mouse_);  // owned by the surface
+    parts_.popup_ = std::make_unique<TWindowPopup>(*parts_.mouseAdapter_);
+    parts_.hover_ = std::make_unique<THoverHighlight>(*gElemManager, *parts_.popup_, *parts_.mouseAdapter_);
+    parts_.mouse_ = std::make_unique<TTheaterMouse>(*gElemManager, *parts_.popup_, *parts_.hover_,
+                                                    *parts_.mouseAdapter_);
+    parts_.browserMouse_ = std::make_unique<TBrowserMouse>(nullptr, *parts_.mouseAdapter_);
+    parts_.windowSizing_ = std::make_unique<TWindowSizing>(nullptr, *parts_.sizingAdapter_);
+    new TWindowInput(*vcl::TForm::Surface(), *parts_.mouse_);  // owned by the surface
     createHoverPreview();
 }
 
@@ -37,8 +38,8 @@ void TFrmImages::applyWindowLimits()
 {
     QWidget* window = Widget();
     const QScreen* screen = window->screen();
-    const std::optional<TWindowLimits> limits = windowSizing_
-        ? windowSizing_->WindowLimits(screen ? screen->size() : QSize(1920, 1080))
+    const std::optional<TWindowLimits> limits = parts_.windowSizing_
+        ? parts_.windowSizing_->WindowLimits(screen ? screen->size() : QSize(1920, 1080))
         : std::nullopt;
     if (!limits) {
         window->setMinimumSize(0, 0);
@@ -64,39 +65,39 @@ void TFrmImages::keepWindowLimits()
 
 void TFrmImages::EraseHoverHighlight(bool ToScreen, bool Forget)
 {
-    if (hover_)
-        hover_->EraseHoverHighlight(ToScreen, Forget);
+    if (parts_.hover_)
+        parts_.hover_->EraseHoverHighlight(ToScreen, Forget);
 }
 
 void TFrmImages::UpdateHoverHighlight()
 {
-    if (hover_)
-        hover_->UpdateHoverHighlight(false, false, true);
+    if (parts_.hover_)
+        parts_.hover_->UpdateHoverHighlight(false, false, true);
 }
 
 // The stars went back to their stored rating on the window; the lists follow a moment later.
 void TFrmImages::SongRatingLeft()
 {
-    if (browserMouse_)
-        browserMouse_->tmDrawRatingsNormal->SetEnabled(true);
+    if (parts_.browserMouse_)
+        parts_.browserMouse_->tmDrawRatingsNormal->SetEnabled(true);
 }
 
 void TFrmImages::AlbumElemMouseDown(TElem* Elem, int X, int Y)
 {
-    browserMouse_->AlbumElemMouseDown(Elem, X, Y);
+    parts_.browserMouse_->AlbumElemMouseDown(Elem, X, Y);
 }
 
 void TFrmImages::PreviewAlbum(TElem* Elem, TAlbum* Album, int SongIndex)
 {
-    browserMouse_->PreviewAlbum(Elem, Album, SongIndex);
+    parts_.browserMouse_->PreviewAlbum(Elem, Album, SongIndex);
 }
 
 bool TFrmImages::IsPopupMenuOpen()
 {
-    return popup_ && popup_->PopupOpen;
+    return parts_.popup_ && parts_.popup_->PopupOpen;
 }
 
 TElemWheelEvent TFrmImages::GetBrowserWheelHandler()
 {
-    return TElemWheelEvent::Of<&TBrowserMouse::BrowserMouseWheel>(browserMouse_.get());
+    return TElemWheelEvent::Of<&TBrowserMouse::BrowserMouseWheel>(parts_.browserMouse_.get());
 }

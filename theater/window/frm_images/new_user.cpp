@@ -11,14 +11,14 @@
 
 void TFrmImages::EditStartDirs(const QString& Folder)
 {
-    if (libraryLink_ && gAppState == 1)
-        libraryLink_->EditStartDirs(Folder);
+    if (parts_.libraryLink_ && gAppState == 1)
+        parts_.libraryLink_->EditStartDirs(Folder);
 }
 
 void TFrmImages::EmptyBrowserAction(int Value)
 {
-    if (libraryLink_ && gAppState == 1)
-        libraryLink_->EmptyBrowserAction(Value);
+    if (parts_.libraryLink_ && gAppState == 1)
+        parts_.libraryLink_->EmptyBrowserAction(Value);
 }
 
 TElemEvent TFrmImages::GetMessageLinkHandler()
@@ -31,8 +31,8 @@ TElemEvent TFrmImages::GetMessageLinkHandler()
 
 void TFrmImages::EndNewUserDialogs()
 {
-    if (hello_ && hello_->Showing())
-        hello_->SetModalResult(vcl::mrCancel);
-    if (folderBrowser_ && folderBrowser_->Showing())
-        folderBrowser_->SetModalResult(vcl::mrCancel);
+    if (parts_.hello_ && parts_.hello_->Showing())
+        parts_.hello_->SetModalResult(vcl::mrCancel);
+    if (parts_.folderBrowser_ && parts_.folderBrowser_->Showing())
+        parts_.folderBrowser_->SetModalResult(vcl::mrCancel);
 }

@@ -14,29 +14,30 @@ void TFrmImages::createOptionExtras()
     createPlayBarPopup();
     createFiltersPage();
     createAlbumArtPage();
-    if (options_ && colorManager_) {
-        colorSchemePage_ = std::make_unique<TColorSchemePage>(options_->tabColors, *colorManager_);
+    if (parts_.options_ && parts_.colorManager_) {
+        parts_.colorSchemePage_
+            = std::make_unique<TColorSchemePage>(parts_.options_->tabColors, *parts_.colorManager_);
         // The page goes before the panel: a tab still shown then is hidden with no page behind it.
-        options_->tabColors->OnShow = [this](vcl::TComponent*) {
-            if (colorSchemePage_)
-                colorSchemePage_->tabColorsShow();
+        parts_.options_->tabColors->OnShow = [this](vcl::TComponent*) {
+            if (parts_.colorSchemePage_)
+                parts_.colorSchemePage_->tabColorsShow();
         };
         // Leaving or hiding the page keeps the edited colours in the current scheme.
         const auto keep = [this](vcl::TComponent*) {
-            if (colorSchemePage_)
-                colorSchemePage_->tabColorsHide();
+            if (parts_.colorSchemePage_)
+                parts_.colorSchemePage_->tabColorsHide();
         };
-        options_->tabColors->OnHide = keep;
-        options_->tabColors->OnExit = keep;
+        parts_.options_->tabColors->OnHide = keep;
+        parts_.options_->tabColors->OnExit = keep;
     }
-    if (mainOptionsMenu_) {
+    if (parts_.mainOptionsMenu_) {
         const auto hidden = [this](const char* name, const QString& caption, vcl::TNotifyEvent click) {
-            auto* item = new vcl::TMenuItem(mainOptionsMenu_.get());
+            auto* item = new vcl::TMenuItem(parts_.mainOptionsMenu_.get());
             item->Name = QString::fromLatin1(name);
             item->SetCaption(caption);
             item->SetVisible(false);
             item->OnClick = std::move(click);
-            mainOptionsMenu_->Items()->Add(item);
+            parts_.mainOptionsMenu_->Items()->Add(item);
         };
         hidden("mnSuspend1", QStringLiteral("suspend"), [this](vcl::TComponent*) { mnSuspend1Click(); });
         hidden("mnWakeup1", QStringLiteral("wake up"), [this](vcl::TComponent*) { mnWakeup1Click(); });
@@ -45,12 +46,12 @@ void TFrmImages::createOptionExtras()
 
 void TFrmImages::mnSuspend1Click()
 {
-    if (power_)
-        power_->HandlePowerBroadcast(win::PBT_APMSUSPEND);
+    if (parts_.power_)
+        parts_.power_->HandlePowerBroadcast(win::PBT_APMSUSPEND);
 }
 
 void TFrmImages::mnWakeup1Click()
 {
-    if (power_)
-        power_->HandlePowerBroadcast(win::PBT_APMRESUMESUSPEND);
+    if (parts_.power_)
+        parts_.power_->HandlePowerBroadcast(win::PBT_APMRESUMESUSPEND);
 }

@@ -19,14 +19,14 @@
 
 void TFrmImages::CreateOptionsPages(const TOptionsPageSheets& sheets)
 {
-    if (miniPlayer_ || optionsPages_)
+    if (miniPlayer_ || parts_.optionsPages_)
         return;
-    audioOptions_ = std::make_unique<TAudioManagerOptions>(*audio_, [this] { return firstShowDone_; });
-    TOptionsPagesWindowHost& host = *optionsPagesHost_;
-    optionsPages_ = std::make_unique<TOptionsPages>(
+    parts_.audioOptions_ = std::make_unique<TAudioManagerOptions>(*audio_, [this] { return firstShowDone_; });
+    TOptionsPagesWindowHost& host = *parts_.optionsPagesHost_;
+    parts_.optionsPages_ = std::make_unique<TOptionsPages>(
         sheets,
-        TOptionsPageServices {settings_, *audioOptions_, [&host] { host.WriteOptions(); }, *equalizer_,
-                              *sleepTimer_, host, host, host, host, *browser_,
+        TOptionsPageServices {settings_, *parts_.audioOptions_, [&host] { host.WriteOptions(); },
+                              *parts_.equalizer_, *parts_.sleepTimer_, host, host, host, host, *browser_,
                               [] {
                                   TStatsSource source;
                                   if (!gLibraryCompilation)
@@ -43,19 +43,19 @@ void TFrmImages::CreateOptionsPages(const TOptionsPageSheets& sheets)
                                       = gArtistCompilations ? gArtistCompilations->Count() : 0;
                                   return source;
                               }});
-    optionsPages_->Charts.ShowChartRange();
+    parts_.optionsPages_->Charts.ShowChartRange();
 }
 
 void TFrmImages::createOptionsPages()
 {
-    if (!options_)
+    if (!parts_.options_)
         return;
-    const TOptionsPanel& p = *options_;
+    const TOptionsPanel& p = *parts_.options_;
     CreateOptionsPages({p.tabGUI, p.tabOptAlbumBrowser, p.tabOptCharts, p.tabSFXPlayback, p.tabEqualizer,
                         p.tabSleepTimer, p.tabSystemStats, p.tabOptSystemAutosave});
-    p.tabSystemStats->OnShow = [this](vcl::TComponent*) { optionsPages_->Stats.tabSystemStatsShow(); };
-    mainOptionsMenu_ = std::make_unique<vcl::TPopupMenu>(nullptr);
-    mainOptionsMenu_->Name = QStringLiteral("mnMainOptions");
-    optionsMenu_ = std::make_unique<TOptionsMenu>(mainOptionsMenu_.get(), mainOptionsMenu_->Items(),
-                                                  *optionsPagesHost_);
+    p.tabSystemStats->OnShow = [this](vcl::TComponent*) { parts_.optionsPages_->Stats.tabSystemStatsShow(); };
+    parts_.mainOptionsMenu_ = std::make_unique<vcl::TPopupMenu>(nullptr);
+    parts_.mainOptionsMenu_->Name = QStringLiteral("mnMainOptions");
+    parts_.optionsMenu_ = std::make_unique<TOptionsMenu>(
+        parts_.mainOptionsMenu_.get(), parts_.mainOptionsMenu_->Items(), *parts_.optionsPagesHost_);
 }

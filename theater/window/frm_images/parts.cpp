@@ -49,14 +49,14 @@
 
 void TFrmImages::createServiceParts()
 {
-    power_ = std::make_unique<TPowerEvents>(*powerAdapter_);
-    language_ = std::make_unique<TLanguageSwitch>(*powerAdapter_);
-    language_->BuildLanguageMenu(menus_->mnLanguages);
-    colorManager_ = std::make_unique<TColorManager>(nullptr, *optionsAdapter_,
-                                                    JoinPath(gGraphicsDir, QStringLiteral("Colors")));
-    gColorManager = colorManager_.get();
-    colorManager_->Create(*gSettings);
-    sleepTimer_ = std::make_unique<TSleepTimer>(nullptr, *powerAdapter_, settings_.SleepTimer);
+    parts_.power_ = std::make_unique<TPowerEvents>(*parts_.powerAdapter_);
+    parts_.language_ = std::make_unique<TLanguageSwitch>(*parts_.powerAdapter_);
+    parts_.language_->BuildLanguageMenu(parts_.menus_->mnLanguages);
+    parts_.colorManager_ = std::make_unique<TColorManager>(nullptr, *parts_.optionsAdapter_,
+                                                           JoinPath(gGraphicsDir, QStringLiteral("Colors")));
+    gColorManager = parts_.colorManager_.get();
+    parts_.colorManager_->Create(*gSettings);
+    parts_.sleepTimer_ = std::make_unique<TSleepTimer>(nullptr, *parts_.powerAdapter_, settings_.SleepTimer);
     // The login manager waits for this window before the machine sleeps.
     StartSleepWatch();
     if (miniPlayer_)
@@ -65,30 +65,30 @@ void TFrmImages::createServiceParts()
     scrobbler_->LoadSettings();
     if (gProxyInfo)
         gProxyInfo->LoadSettings();
-    scrobbleWorker_ = std::make_unique<TScrobbleWorker>(
-        *scrobbler_, *exportsAdapter_, JoinPath(gLastFmDir, QStringLiteral("LastFMCache.txt")));
-    scrobSub_ = std::make_unique<TScrobSubNotifier>(MakeSystemScrobSubBinding(), quintptr(Handle()));
-    cdArt_ = std::make_unique<TCDArtLink>(*exportsAdapter_);
-    equalizer_ = std::make_unique<TEqualizerOptions>(*optionsAdapter_, settings_.FX);
+    parts_.scrobbleWorker_ = std::make_unique<TScrobbleWorker>(
+        *scrobbler_, *parts_.exportsAdapter_, JoinPath(gLastFmDir, QStringLiteral("LastFMCache.txt")));
+    parts_.scrobSub_ = std::make_unique<TScrobSubNotifier>(MakeSystemScrobSubBinding(), quintptr(Handle()));
+    parts_.cdArt_ = std::make_unique<TCDArtLink>(*parts_.exportsAdapter_);
+    parts_.equalizer_ = std::make_unique<TEqualizerOptions>(*parts_.optionsAdapter_, settings_.FX);
     // The limit is taken from the drive of the picture store.
-    cacheCleaner_ = std::make_unique<THttpCacheCleaner>(gHttpCacheDir,
-                                                        [] { return QStorageInfo(gImagesDir).bytesTotal(); });
+    parts_.cacheCleaner_ = std::make_unique<THttpCacheCleaner>(
+        gHttpCacheDir, [] { return QStorageInfo(gImagesDir).bytesTotal(); });
     createCacheParts();
     createAlbumArtParts();
-    keys_ = std::make_unique<TWindowKeys>(*keysAdapter_);
-    mediaKeys_ = std::make_unique<TMediaKeys>(nullptr, *keysAdapter_, TMediaKeyOptions {});
-    mediaKeys_->WatchKeysOf(Widget());
+    parts_.keys_ = std::make_unique<TWindowKeys>(*parts_.keysAdapter_);
+    parts_.mediaKeys_ = std::make_unique<TMediaKeys>(nullptr, *parts_.keysAdapter_, TMediaKeyOptions {});
+    parts_.mediaKeys_->WatchKeysOf(Widget());
     createKeyHandling();
 }
 
 void TFrmImages::showServiceParts()
 {
     if (gLanguageManager && !gLanguageManager->IsDefaultLanguage())
-        language_->ApplyLanguage(false);
+        parts_.language_->ApplyLanguage(false);
     if (miniPlayer_)
         return;
-    equalizer_->ApplyToEngine();
-    cacheCleaner_->Start();
+    parts_.equalizer_->ApplyToEngine();
+    parts_.cacheCleaner_->Start();
     UpdateImageCachePage();
     showExtPlayerPage();
     if (startsMuted())
@@ -97,15 +97,15 @@ void TFrmImages::showServiceParts()
     // shortcuts folder lies inside the global one, so one path makes both.
     const TKeySchemeFolders shortcuts = KeySchemeFolders(gAppDir, gDataDir, true);
     QDir().mkpath(shortcuts.Writable);
-    keys_->LoadActiveSchemes(*gSettings, KeySchemeFolders(gAppDir, gDataDir, false), shortcuts);
-    mediaKeys_->Options = MediaKeyOptionsOf(settings_.Keys);
+    parts_.keys_->LoadActiveSchemes(*gSettings, KeySchemeFolders(gAppDir, gDataDir, false), shortcuts);
+    parts_.mediaKeys_->Options = MediaKeyOptionsOf(settings_.Keys);
     showKeyParts();
 }
 
 void TFrmImages::startServiceParts()
 {
     if (scrobbler_->Enabled.load())
-        scrobSub_->Initialise();
+        parts_.scrobSub_->Initialise();
     TLyrics::OpenGlobal(true);
     LogLine(QStringLiteral("Opening Charts DB"));
     TChartManager::Open();
@@ -113,34 +113,37 @@ void TFrmImages::startServiceParts()
         LogLine(QStringLiteral("Compiling Album Charts"));
         gChartManager->BuildChartAlbums(*gLibraryCompilation->Members);
         // The options pages were made before the manager: their choices show its range now.
-        if (optionsPages_)
-            optionsPages_->Charts.ShowChartRange();
+        if (parts_.optionsPages_)
+            parts_.optionsPages_->Charts.ShowChartRange();
         LogLine(QStringLiteral("End Compiling Album Charts"));
         // A counted play goes to the scrobbling service.
-        gChartManager->OnCountPlay
-            = [this](TChartManager*, const QString& line) { return scrobbleWorker_->QueueScrobble(line); };
+        gChartManager->OnCountPlay = [this](TChartManager*, const QString& line) {
+            return parts_.scrobbleWorker_->QueueScrobble(line);
+        };
     }
-    scrobbleWorker_->LoadBacklog();
+    parts_.scrobbleWorker_->LoadBacklog();
     if (settings_.CDArt.AutoOpen && !TCDArt::IsRunning())
         TCDArt::ShowOrLaunch(false);
 }
 
 void TFrmImages::closeServiceParts()
 {
-    if (keys_)
+    if (parts_.keys_)
         RunClosingStep(QStringLiteral("hotkeys"), [this] {
-            keys_->UnregisterAll();
+            parts_.keys_->UnregisterAll();
             StopGlobalHook();
         });
-    RunClosingStep(QStringLiteral("cache cleaner"), [this] { cacheCleaner_.reset(); });
-    if (imageCacheFlush_) {
+    RunClosingStep(QStringLiteral("cache cleaner"), [this] { parts_.cacheCleaner_.reset(); });
+    if (parts_.imageCacheFlush_) {
         closeCacheParts();
         closeAlbumArtParts();
     }
-    RunClosingStep(QStringLiteral("colour scheme"), [this] { colorManager_->SaveSettings(*gSettings); });
-    RunClosingStep(QStringLiteral("sleep timer"), [this] { sleepTimer_->tmSuspend->SetEnabled(false); });
+    RunClosingStep(QStringLiteral("colour scheme"),
+                   [this] { parts_.colorManager_->SaveSettings(*gSettings); });
+    RunClosingStep(QStringLiteral("sleep timer"),
+                   [this] { parts_.sleepTimer_->tmSuspend->SetEnabled(false); });
     RunClosingStep(QStringLiteral("CD Art Display"), [this] {
-        cdArt_->NotifyClosing();
+        parts_.cdArt_->NotifyClosing();
         if (settings_.CDArt.AutoClose)
             TCDArt::Close();
     });
@@ -150,7 +153,7 @@ void TFrmImages::closeServiceParts()
         LogLine(QStringLiteral("Closing Chart-Manager"));
         TChartManager::Close();
     });
-    RunClosingStep(QStringLiteral("ScrobSub"), [this] { scrobSub_->Terminate(); });
+    RunClosingStep(QStringLiteral("ScrobSub"), [this] { parts_.scrobSub_->Terminate(); });
 }
 
 void TFrmImages::SaveLibraryMosaic()
@@ -175,26 +178,26 @@ void TFrmImages::destroyServiceParts()
     });
     RunClosingStep(QStringLiteral("last.fm threads"), [this] {
         LogLine(QStringLiteral("Exiting last.fm Threads"));
-        scrobbleWorker_->Stop();
+        parts_.scrobbleWorker_->Stop();
     });
 }
 
 void TFrmImages::freeServiceParts()
 {
-    mediaKeys_.reset();
-    keys_.reset();
-    scrobbleWorker_.reset();
-    cacheCleaner_.reset();
-    imageCacheFlush_.reset();
-    cdArt_.reset();
-    scrobSub_.reset();
-    equalizer_.reset();
-    sleepTimer_.reset();
-    if (gColorManager == colorManager_.get())
+    parts_.mediaKeys_.reset();
+    parts_.keys_.reset();
+    parts_.scrobbleWorker_.reset();
+    parts_.cacheCleaner_.reset();
+    parts_.imageCacheFlush_.reset();
+    parts_.cdArt_.reset();
+    parts_.scrobSub_.reset();
+    parts_.equalizer_.reset();
+    parts_.sleepTimer_.reset();
+    if (gColorManager == parts_.colorManager_.get())
         gColorManager = nullptr;
-    colorManager_.reset();
-    language_.reset();
-    power_.reset();
+    parts_.colorManager_.reset();
+    parts_.language_.reset();
+    parts_.power_.reset();
     if (!miniPlayer_) {
         LogLine(QStringLiteral("Closing Lyrics"));
         gLyricsStore.reset();
@@ -203,7 +206,7 @@ void TFrmImages::freeServiceParts()
 
 bool TFrmImages::serviceMessage(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
 {
-    if (msg == win::WM_POWERBROADCAST && power_)
-        return power_->HandlePowerBroadcast(wParam);
-    return cdArt_ && cdArt_->HandleMessage(msg, wParam, lParam);
+    if (msg == win::WM_POWERBROADCAST && parts_.power_)
+        return parts_.power_->HandlePowerBroadcast(wParam);
+    return parts_.cdArt_ && parts_.cdArt_->HandleMessage(msg, wParam, lParam);
 }

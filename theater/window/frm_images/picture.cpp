@@ -18,9 +18,10 @@ void TFrmImages::createMainPicture()
 {
     if (!gLyricsStore)
         TLyrics::OpenGlobal(true);
-    mainBox_ = std::make_unique<TMainPictureBox>(*pictureAdapter_);
-    mainPainter_ = std::make_unique<TMainPicturePainter>(*pictureAdapter_, *mainPicture_, *mainBox_);
-    lyricsSearch_ = std::make_unique<TLyricsSearch>(*pictureAdapter_);
+    parts_.mainBox_ = std::make_unique<TMainPictureBox>(*parts_.pictureAdapter_);
+    parts_.mainPainter_
+        = std::make_unique<TMainPicturePainter>(*parts_.pictureAdapter_, *mainPicture_, *parts_.mainBox_);
+    parts_.lyricsSearch_ = std::make_unique<TLyricsSearch>(*parts_.pictureAdapter_);
     createAutoFullImage();
     createFrameParts();
 }
@@ -29,10 +30,10 @@ void TFrmImages::createMainPicture()
 // the overlay's settings from then on).
 void TFrmImages::applyMainPictureSettings()
 {
-    if (!mainBox_)
+    if (!parts_.mainBox_)
         return;
-    mainBox_->Shared().MaxMagnification = MaxMagnificationFactor(settings_.Images.MaxImageMag);
-    TMainPicturePainter& painter = *mainPainter_;
+    parts_.mainBox_->Shared().MaxMagnification = MaxMagnificationFactor(settings_.Images.MaxImageMag);
+    TMainPicturePainter& painter = *parts_.mainPainter_;
     const auto& lyrics = settings_.Lyrics;
     painter.ShowLyrics = lyrics.DisplayLyrics;
     painter.ShowArtistInfo = lyrics.DisplayInfos;
@@ -44,17 +45,17 @@ void TFrmImages::applyMainPictureSettings()
 // The main picture's step of the closing sequence: no frame and no search runs on.
 void TFrmImages::stopMainPicture()
 {
-    if (!mainBox_)
+    if (!parts_.mainBox_)
         return;
     RunClosingStep(QStringLiteral("main picture"), [this] {
-        settings_.Lyrics.DisplayLyrics = mainPainter_->ShowLyrics;
-        settings_.Lyrics.DisplayInfos = mainPainter_->ShowArtistInfo;
+        settings_.Lyrics.DisplayLyrics = parts_.mainPainter_->ShowLyrics;
+        settings_.Lyrics.DisplayInfos = parts_.mainPainter_->ShowArtistInfo;
         keepAutoFullImageSettings();
-        mainBox_->StopWorker();
+        parts_.mainBox_->StopWorker();
     });
     RunClosingStep(QStringLiteral("lyrics"), [this] {
         LogLine(QStringLiteral("Stopping lyrics search"));
-        lyricsSearch_->StopWorkers();
+        parts_.lyricsSearch_->StopWorkers();
         TLyrics::SaveGlobal();
     });
 }
@@ -62,17 +63,17 @@ void TFrmImages::stopMainPicture()
 // What the painter and the box registered leaves the element registry before it goes.
 void TFrmImages::freeMainPicture()
 {
-    if (mainBox_)
-        mainBox_->StopWorker();
+    if (parts_.mainBox_)
+        parts_.mainBox_->StopWorker();
     freeAutoFullImage();
-    pictureFrame_.reset();
-    mainPainter_.reset();
-    mainBox_.reset();
-    lyricsSearch_.reset();
+    parts_.pictureFrame_.reset();
+    parts_.mainPainter_.reset();
+    parts_.mainBox_.reset();
+    parts_.lyricsSearch_.reset();
 }
 
 void TFrmImages::PaintMainPicture(bool)
 {
-    if (mainPainter_)
-        mainPainter_->PaintMainPicture(mainPictureFlags_);
+    if (parts_.mainPainter_)
+        parts_.mainPainter_->PaintMainPicture(mainPictureFlags_);
 }

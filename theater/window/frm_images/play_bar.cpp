@@ -17,28 +17,29 @@ void TFrmImages::createPlayBarPopup()
 {
     if (!playerControls_)
         return;
-    playBarPopup_ = std::make_unique<TPlayBarPopup>(this, *playerControls_, *playBarPopupHost_, [this] {
-        // The outside player's button option follows the bar's.
-        if (TExtPlayerPage* page = ExtPlayerPage()) {
-            page->cbExtPlayerShowButton->SetChecked(playerControls_->ShowExtPlayer);
-            page->cbExtPlayerShowButtonClick();
-        }
-        RedrawScreen(kRedrawLayoutChanged);
-        playerControls_->SaveSettings(*gSettings);
-    });
+    parts_.playBarPopup_
+        = std::make_unique<TPlayBarPopup>(this, *playerControls_, *parts_.playBarPopupHost_, [this] {
+              // The outside player's button option follows the bar's.
+              if (TExtPlayerPage* page = parts_.ExtPlayerPage()) {
+                  page->cbExtPlayerShowButton->SetChecked(playerControls_->ShowExtPlayer);
+                  page->cbExtPlayerShowButtonClick();
+              }
+              RedrawScreen(kRedrawLayoutChanged);
+              playerControls_->SaveSettings(*gSettings);
+          });
     ShowPlayBarMenu();
 }
 
 void TFrmImages::ShowPlayBarMenu()
 {
-    if (playBarPopup_)
-        playBarPopup_->ShowPlayBarMenu();
+    if (parts_.playBarPopup_)
+        parts_.playBarPopup_->ShowPlayBarMenu();
 }
 
 void TFrmImages::PopupPlayBarMenu()
 {
-    if (!playBarPopup_)
+    if (!parts_.playBarPopup_)
         return;
     ShowPlayBarMenu();
-    Popup().MyPopup(playBarPopup_->mnPlaybar, -1, false, false, 0);
+    parts_.Popup().MyPopup(parts_.playBarPopup_->mnPlaybar, -1, false, false, 0);
 }

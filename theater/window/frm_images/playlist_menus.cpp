@@ -72,28 +72,30 @@ constexpr int kNameBoxHeight = 22;
 
 void TFrmImages::createPlaylistMenus()
 {
-    playlistMenu_ = std::make_unique<vcl::TPopupMenu>(this);
-    playlistMenu_->Name = QStringLiteral("mnPlaylist");
-    addTaggedItems(*playlistMenu_, kPlaylistItems,
+    parts_.playlistMenu_ = std::make_unique<vcl::TPopupMenu>(this);
+    parts_.playlistMenu_->Name = QStringLiteral("mnPlaylist");
+    addTaggedItems(*parts_.playlistMenu_, kPlaylistItems,
                    [this](vcl::TComponent* sender) { mnPlayListClick(sender); });
-    playlistMenu_->Items()->FindByName(QStringLiteral("mnPlayListSave"))->SetVisible(false);
+    parts_.playlistMenu_->Items()->FindByName(QStringLiteral("mnPlayListSave"))->SetVisible(false);
     // The right click's element tells its kind; the title bar's button opens the menu on the
     // shown playlist, as a tab does.
-    playlistMenu_->OnPopup = [this](vcl::TComponent*) {
-        const bool rightClick = popup_ && mouse_ && Popup().OpenPopup == playlistMenu_.get();
-        ApplyPopupState(playlistMenu_->Items(), PlaylistPopupState(rightClick ? Mouse().Popup.PopupKind : 0));
+    parts_.playlistMenu_->OnPopup = [this](vcl::TComponent*) {
+        const bool rightClick
+            = parts_.popup_ && parts_.mouse_ && parts_.Popup().OpenPopup == parts_.playlistMenu_.get();
+        ApplyPopupState(parts_.playlistMenu_->Items(),
+                        PlaylistPopupState(rightClick ? parts_.Mouse().Popup.PopupKind : 0));
     };
 
-    previewHeaderMenu_ = std::make_unique<vcl::TPopupMenu>(this);
-    previewHeaderMenu_->Name = QStringLiteral("mnPreviewHeader");
-    addTaggedItems(*previewHeaderMenu_, kHeaderItems,
+    parts_.previewHeaderMenu_ = std::make_unique<vcl::TPopupMenu>(this);
+    parts_.previewHeaderMenu_->Name = QStringLiteral("mnPreviewHeader");
+    addTaggedItems(*parts_.previewHeaderMenu_, kHeaderItems,
                    [this](vcl::TComponent* sender) { mnPreviewHeaderClick(sender); });
     // The panel tags the menu with its kind before it opens; the artist panel never shows the
     // artist's name in its rows.
-    previewHeaderMenu_->OnPopup = [this](vcl::TComponent*) {
-        previewHeaderMenu_->Items()
+    parts_.previewHeaderMenu_->OnPopup = [this](vcl::TComponent*) {
+        parts_.previewHeaderMenu_->Items()
             ->FindByName(QStringLiteral("mnHeaderShowArtist"))
-            ->SetVisible(previewHeaderMenu_->Tag != int(TRendererId::Preview));
+            ->SetVisible(parts_.previewHeaderMenu_->Tag != int(TRendererId::Preview));
     };
 
     eFilename = new vcl::TEdit(this);
@@ -115,7 +117,7 @@ void TFrmImages::mnPlayListClick(vcl::TComponent* Sender)
 
 void TFrmImages::mnPreviewHeaderClick(vcl::TComponent* Sender)
 {
-    const int kind = previewHeaderMenu_->Tag;
+    const int kind = parts_.previewHeaderMenu_->Tag;
     if (kind < 0 || kind >= int(renderers_.size()) || !renderers_[std::size_t(kind)])
         return;
     TElem command(Sender->Tag, 0);

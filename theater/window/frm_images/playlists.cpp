@@ -17,9 +17,9 @@
 
 void TFrmImages::createPlaylistCommands()
 {
-    playlistCommands_ = std::make_unique<TPlaylistCommands>(*playlistCommandsHost_);
-    playlistCommands_->AddMenuItems(albumPopup_.get(),
-                                    [this]() -> const TPopupContext& { return Mouse().Popup; });
+    parts_.playlistCommands_ = std::make_unique<TPlaylistCommands>(*parts_.playlistCommandsHost_);
+    parts_.playlistCommands_->AddMenuItems(albumPopup_.get(),
+                                           [this]() -> const TPopupContext& { return parts_.Mouse().Popup; });
     // A playlist tab's own commands, as its title menu gives them, and an artist text's albums.
     vcl::TMenuItem* root = albumPopup_->Items();
     const auto playlistCommand = [this](vcl::TComponent* sender) { mnPlayListClick(sender); };
@@ -43,13 +43,13 @@ void TFrmImages::createPlaylistCommands()
 
 void TFrmImages::mnRatingDeleteClick()
 {
-    if (TModelItem* item = DeleteRating(Mouse().Popup))
+    if (TModelItem* item = DeleteRating(parts_.Mouse().Popup))
         ratingChanged(item);
 }
 
 void TFrmImages::ratingChanged(TModelItem* item)
 {
-    if (auto* album = dynamic_cast<TAlbum*>(item); album && filters_)
-        filters_->Cache.ItemChanged(album);
+    if (auto* album = dynamic_cast<TAlbum*>(item); album && parts_.filters_)
+        parts_.filters_->Cache.ItemChanged(album);
     RedrawScreen(kRedrawNormal);
 }

@@ -73,16 +73,16 @@ void TFrmImages::CalcLayoutSliding(int slideMs)
         browser_->CalcLayout(input.Client.width(), input.Client.height());
         input.BrowserTop = browser_->BrowserRect.Top;
     }
-    if (viewPanels_) {
-        const TPanelSwitches& panels = viewPanels_->Switches;
+    if (parts_.viewPanels_) {
+        const TPanelSwitches& panels = parts_.viewPanels_->Switches;
         input.ShowFolderFilterBar = panels.ShowFolderFilterBar;
         input.ShowPlaylistHistory = panels.ShowPlaylistHistory;
         input.ShowArtistHistory = panels.ShowArtistHistory;
         input.ShowArtistPlaylist = panels.ShowArtistPlaylist;
         input.ShowCustomPlaylist = panels.ShowCustomPlaylist;
     }
-    input.MaximizedOrFullscreen
-        = WindowState() == vcl::TWindowState::wsMaximized || (windowSizing_ && windowSizing_->RealFullscreen);
+    input.MaximizedOrFullscreen = WindowState() == vcl::TWindowState::wsMaximized
+        || (parts_.windowSizing_ && parts_.windowSizing_->RealFullscreen);
     // The user's own box, kept with the settings of this screen size while it is marked.
     if (settings_.Layout.UseCustomMainRect)
         input.AltImageRect = vcl::TRect::FromQRect(settings_.Layout.CustomRect);
@@ -110,7 +110,8 @@ void TFrmImages::RedrawScreen(int Flags, std::unique_ptr<TAnimInfo> Anim)
 void TFrmImages::RedrawScreen(int Flags, std::unique_ptr<TAnimInfo> Anim, bool QuickOnly, bool SkipBrowser,
                               bool SkipBrowserToo)
 {
-    if (RedrawSuppressed || painting_ || gAppState > 1 || (displayModes_ && displayModes_->ModeSwitching))
+    if (RedrawSuppressed || painting_ || gAppState > 1
+        || (parts_.displayModes_ && parts_.displayModes_->ModeSwitching))
         return;
     // A request without a slide keeps the one a layout change prepared for this repaint.
     if (Anim)
@@ -124,8 +125,8 @@ void TFrmImages::RedrawScreen(int Flags, std::unique_ptr<TAnimInfo> Anim, bool Q
         return;
     }
     // The mini strip, the help bubbles and the full-screen picture are painted whole.
-    const bool fullScreenPic = mainPainter_ && mainPainter_->IsFullScreenPic();
-    const bool helpShown = QuickHelp() && QuickHelp()->Mode;
+    const bool fullScreenPic = parts_.mainPainter_ && parts_.mainPainter_->IsFullScreenPic();
+    const bool helpShown = parts_.QuickHelp() && parts_.QuickHelp()->Mode;
     if (displayMode_ == 1 || fullScreenPic || helpShown) {
         if (quick && helpShown)
             return;
@@ -138,7 +139,7 @@ void TFrmImages::RedrawScreen(int Flags, std::unique_ptr<TAnimInfo> Anim, bool Q
         if (!quick && !miniPlayer_) {
             FollowPlayingDeck();
             // A filter may have left the browser on an album it no longer shows.
-            filtersAdapter_->BrowserSkipToValidAlbum();
+            parts_.filtersAdapter_->BrowserSkipToValidAlbum();
         }
         if (RedrawNeeded) {
             ClearRedrawKinds();
@@ -153,10 +154,10 @@ void TFrmImages::RedrawScreen(int Flags, std::unique_ptr<TAnimInfo> Anim, bool Q
         if (quick) {
             paintQuick();
         } else {
-            const vcl::TRect redraw
-                = RedrawRect(kind, layout_, QSize(ClientWidth(), ClientHeight()),
-                             TShownLists {viewPanels_ ? viewPanels_->Switches.ShowArtistPlaylist : true,
-                                          viewPanels_ ? viewPanels_->Switches.ShowCustomPlaylist : true});
+            const vcl::TRect redraw = RedrawRect(
+                kind, layout_, QSize(ClientWidth(), ClientHeight()),
+                TShownLists {parts_.viewPanels_ ? parts_.viewPanels_->Switches.ShowArtistPlaylist : true,
+                             parts_.viewPanels_ ? parts_.viewPanels_->Switches.ShowCustomPlaylist : true});
             // The mini strip registers all it shows on each paint. The maxi views keep their own
             // lists between paints, and in the strip those would take the clicks meant for it.
             // A one-shot repaint keeps the registry: what it leaves alone keeps its pixels and

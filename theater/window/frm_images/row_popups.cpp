@@ -27,56 +27,57 @@ void TFrmImages::createRowPopups()
 {
     // The elements are valid only until the next repaint, so the entry is taken as a menu opens.
     const auto openedOn = [this] {
-        const TElem* elem = Mouse().Popup.Elem;
+        const TElem* elem = parts_.Mouse().Popup.Elem;
         return elem ? int(elem->GetValue()) : -1;
     };
 
-    genrePopup_ = std::make_unique<vcl::TPopupMenu>(nullptr);
-    genrePopup_->Name = QStringLiteral("mnGenre");
-    genrePopup_->OnPopup = [this, openedOn](vcl::TComponent*) { genrePopupEntry_ = openedOn(); };
+    parts_.genrePopup_ = std::make_unique<vcl::TPopupMenu>(nullptr);
+    parts_.genrePopup_->Name = QStringLiteral("mnGenre");
+    parts_.genrePopup_->OnPopup = [this, openedOn](vcl::TComponent*) { genrePopupEntry_ = openedOn(); };
     const auto genreShuffle = [this](bool best) {
         return [this, best](vcl::TComponent*) {
-            if (playlistCommands_)
-                playlistCommands_->mnGenreShuffleClick(genrePopupEntry_, best);
+            if (parts_.playlistCommands_)
+                parts_.playlistCommands_->mnGenreShuffleClick(genrePopupEntry_, best);
         };
     };
-    addItem(*genrePopup_, "mnGenreShuffle", "Shuffle", genreShuffle(false));
-    addItem(*genrePopup_, "mnGenreShuffleBest", "Shuffle (4/5 star songs)", genreShuffle(true));
-    bars_->GenreMenu = genrePopup_.get();
+    addItem(*parts_.genrePopup_, "mnGenreShuffle", "Shuffle", genreShuffle(false));
+    addItem(*parts_.genrePopup_, "mnGenreShuffleBest", "Shuffle (4/5 star songs)", genreShuffle(true));
+    parts_.bars_->GenreMenu = parts_.genrePopup_.get();
 
-    startDirPopup_ = std::make_unique<vcl::TPopupMenu>(nullptr);
-    startDirPopup_->Name = QStringLiteral("mnStartDir");
+    parts_.startDirPopup_ = std::make_unique<vcl::TPopupMenu>(nullptr);
+    parts_.startDirPopup_->Name = QStringLiteral("mnStartDir");
     // A scan running offers its cancel instead of another scan.
-    startDirPopup_->OnPopup = [this, openedOn](vcl::TComponent*) {
+    parts_.startDirPopup_->OnPopup = [this, openedOn](vcl::TComponent*) {
         startDirPopupEntry_ = openedOn();
-        ApplyPopupState(startDirPopup_->Items(), StartDirPopupState(IsScanning()));
+        ApplyPopupState(parts_.startDirPopup_->Items(), StartDirPopupState(IsScanning()));
     };
     const auto startDirShuffle = [this](bool best) {
         return [this, best](vcl::TComponent*) {
-            if (playlistCommands_)
-                playlistCommands_->mnStartDirShuffleClick(startDirPopupEntry_, best);
+            if (parts_.playlistCommands_)
+                parts_.playlistCommands_->mnStartDirShuffleClick(startDirPopupEntry_, best);
         };
     };
-    addItem(*startDirPopup_, "mnStartDirRefresh", "Scan for Changes",
+    addItem(*parts_.startDirPopup_, "mnStartDirRefresh", "Scan for Changes",
             [this](vcl::TComponent*) { mnStartDirRefreshClick(); });
-    addItem(*startDirPopup_, "mnStartDirManageFolder", "Manage Folder...", [this](vcl::TComponent*) {
+    addItem(*parts_.startDirPopup_, "mnStartDirManageFolder", "Manage Folder...", [this](vcl::TComponent*) {
         const QString folder = startDirPopupFolder();
         if (!folder.isEmpty())
             EditStartDirs(folder);
     });
-    addItem(*startDirPopup_, "mnCancelScan", "Cancel Scan", [this](vcl::TComponent*) {
+    addItem(*parts_.startDirPopup_, "mnCancelScan", "Cancel Scan", [this](vcl::TComponent*) {
         if (fileManager_)
             fileManager_->CancelScan();
     });
-    addItem(*startDirPopup_, "mnStartDirExplore", "Explore...", [this](vcl::TComponent*) {
+    addItem(*parts_.startDirPopup_, "mnStartDirExplore", "Explore...", [this](vcl::TComponent*) {
         const QString folder = startDirPopupFolder();
         if (!folder.isEmpty())
             ShowInFileManager(folder);
     });
-    AddMenuItem(startDirPopup_->Items(), QStringLiteral("-"), 0, nullptr);
-    addItem(*startDirPopup_, "mnStartDirShuffle", "Shuffle", startDirShuffle(false));
-    addItem(*startDirPopup_, "mnStartDirShuffleBest", "Shuffle (4/5 star songs)", startDirShuffle(true));
-    bars_->StartDirMenu = startDirPopup_.get();
+    AddMenuItem(parts_.startDirPopup_->Items(), QStringLiteral("-"), 0, nullptr);
+    addItem(*parts_.startDirPopup_, "mnStartDirShuffle", "Shuffle", startDirShuffle(false));
+    addItem(*parts_.startDirPopup_, "mnStartDirShuffleBest", "Shuffle (4/5 star songs)",
+            startDirShuffle(true));
+    parts_.bars_->StartDirMenu = parts_.startDirPopup_.get();
 }
 
 QString TFrmImages::startDirPopupFolder() const

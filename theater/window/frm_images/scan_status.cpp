@@ -13,10 +13,10 @@
 
 void TFrmImages::DrawScanStatus()
 {
-    if (miniPlayer_ || !scanStatus_ || !fileManager_)
+    if (miniPlayer_ || !parts_.scanStatus_ || !fileManager_)
         return;
     // The line ends 40 pixels before the navigation strip (the whole width without the bars).
-    const int right = bars_ ? bars_->NavigationLeft() - 40 : ClientWidth() - kTheaterMargin;
+    const int right = parts_.bars_ ? parts_.bars_->NavigationLeft() - 40 : ClientWidth() - kTheaterMargin;
     const vcl::TRect strip = vcl::Rect(kTheaterMargin, layout_.BarsTop - layout_.BarHeight - kTheaterMargin,
                                        right, layout_.BarsTop - kTheaterMargin);
     if (strip.IsEmpty())
@@ -29,10 +29,11 @@ void TFrmImages::DrawScanStatus()
     const bool scanning = IsScanning();
     canvas.Font = Font;
     canvas.Font.Color = settings_.Colors[clrStatusMessages].Text;
-    const QString line = ElideText(
-        scanStatus_->StatusLine(scanning, status.Folder, status.CurrentFileName,
-                                gHelpInfos ? gHelpInfos->GetHelpText(TScanStatus::kIdleHelpId) : QString()),
-        canvas, strip.Width(), true, false);
+    const QString line
+        = ElideText(parts_.scanStatus_->StatusLine(
+                        scanning, status.Folder, status.CurrentFileName,
+                        gHelpInfos ? gHelpInfos->GetHelpText(TScanStatus::kIdleHelpId) : QString()),
+                    canvas, strip.Width(), true, false);
     canvas.Brush.Style = vcl::TBrushStyle::bsClear;
     canvas.TextOut(kTheaterMargin, strip.Top + 2, line);
     canvas.Brush.Style = vcl::TBrushStyle::bsSolid;

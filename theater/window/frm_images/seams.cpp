@@ -37,15 +37,15 @@
 // cache in step; the mini player has no library.
 void TFrmImages::RefreshChangedAlbums(TAlbumList& albums, bool redraw)
 {
-    if (upkeep_)
-        upkeep_->RefreshChangedAlbums(albums, redraw);
+    if (parts_.upkeep_)
+        parts_.upkeep_->RefreshChangedAlbums(albums, redraw);
 }
 
 void TFrmImages::ApplyLibraryChanges(TAlbumList& newAlbums, TAlbumList& removedAlbums, int flags)
 {
-    if (!upkeep_)
+    if (!parts_.upkeep_)
         return;
-    upkeep_->ApplyLibraryChanges(newAlbums, removedAlbums, flags);
+    parts_.upkeep_->ApplyLibraryChanges(newAlbums, removedAlbums, flags);
     if (browser_)
         browser_->AlbumCount = shownAlbums_->Members->Count();
     // A scan brings its albums one by one: the deferred repaint shows them within a second.
@@ -69,9 +69,9 @@ vcl::TPopupMenu* TFrmImages::FindMenu(const QString& menuName)
 {
     // One line a menu; the mini player has none of them (null).
     const std::pair<const char*, vcl::TPopupMenu*> menus[] = {
-        {"mnSongList", songListMenu_.get()},
-        {"mnPlaylist", playlistMenu_.get()},
-        {"mnPreviewHeader", previewHeaderMenu_.get()},
+        {"mnSongList", parts_.songListMenu_.get()},
+        {"mnPlaylist", parts_.playlistMenu_.get()},
+        {"mnPreviewHeader", parts_.previewHeaderMenu_.get()},
     };
     for (const auto& [name, menu] : menus)
         if (menuName == QLatin1String(name))
@@ -100,19 +100,19 @@ void TFrmImages::ResetPendingScroll()
 
 bool TFrmImages::IsSearchActive() const
 {
-    return filters_ && filters_->IsSearchActive();
+    return parts_.filters_ && parts_.filters_->IsSearchActive();
 }
 
 QString TFrmImages::GetSearchText() const
 {
-    return filters_ ? filters_->GetSearchText() : QString();
+    return parts_.filters_ ? parts_.filters_->GetSearchText() : QString();
 }
 
 // The browser draws the songs over the covers while the search matches song titles, not while
 // the albums' titles found them.
 bool TFrmImages::GetSearchSongs() const
 {
-    return filters_ && filters_->SearchPlus;
+    return parts_.filters_ && parts_.filters_->SearchPlus;
 }
 
 TSongListOwner* TFrmImages::GetCurrentPlaylistRenderer()
@@ -198,35 +198,35 @@ void TFrmImages::SetShowRemainingTime(bool On)
 
 void TFrmImages::Play()
 {
-    playback_->Play();
+    parts_.playback_->Play();
 }
 
 void TFrmImages::PlayPause()
 {
-    playback_->PlayPause();
+    parts_.playback_->PlayPause();
 }
 
 void TFrmImages::StopPlayback(int Deck)
 {
-    playback_->StopPlayback(Deck);
+    parts_.playback_->StopPlayback(Deck);
 }
 
 void TFrmImages::PlayNext(const QString& Source)
 {
-    playback_->PlayNext(Source);
+    parts_.playback_->PlayNext(Source);
 }
 
 void TFrmImages::PlayPrevious()
 {
-    playback_->PlayPrevious();
+    parts_.playback_->PlayPrevious();
 }
 
 bool TFrmImages::PlaySongOnDeck(int Deck, TSong* Song, int StartSeconds, bool Paused)
 {
     const bool opened = audio_->PlaySong(Deck, Song, std::max(StartSeconds, 0), Paused, -1);
     // A file the engine cannot open is named in the status line; the lists go on without it.
-    if (!opened && Song && scanStatus_ && gAppState.load() <= 1)
-        scanStatus_->ShowSongCannotPlay(Song->FullPath());
+    if (!opened && Song && parts_.scanStatus_ && gAppState.load() <= 1)
+        parts_.scanStatus_->ShowSongCannotPlay(Song->FullPath());
     return opened;
 }
 
@@ -243,14 +243,14 @@ void TFrmImages::PreloadThumbnail(TAlbum* Album)
 
 void TFrmImages::QueueAlbumVerification(TAlbum* Album, bool Wait)
 {
-    if (workers_)
-        workers_->QueueAlbumVerification(Album, Wait);
+    if (parts_.workers_)
+        parts_.workers_->QueueAlbumVerification(Album, Wait);
 }
 
 void TFrmImages::QueueThumbnailPreload(TAlbum* Album)
 {
-    if (workers_)
-        workers_->QueueThumbnailPreload(Album);
+    if (parts_.workers_)
+        parts_.workers_->QueueThumbnailPreload(Album);
 }
 
 void TFrmImages::FocusWindow()
@@ -284,9 +284,9 @@ bool TFrmImages::IsWindowShown()
 
 void TFrmImages::ShowAllLibraryAlbums()
 {
-    if (!upkeep_)
+    if (!parts_.upkeep_)
         return;
-    upkeep_->ShowAllLibraryAlbums();
+    parts_.upkeep_->ShowAllLibraryAlbums();
     if (browser_)
         browser_->AlbumCount = shownAlbums_->Members->Count();
     RedrawScreen(kRedrawNormal);
@@ -294,8 +294,8 @@ void TFrmImages::ShowAllLibraryAlbums()
 
 void TFrmImages::SetFolderFilter(const QString& folder, bool replace)
 {
-    if (filters_)
-        filters_->SetFolderFilter(folder, replace);
+    if (parts_.filters_)
+        parts_.filters_->SetFolderFilter(folder, replace);
 }
 
 void TFrmImages::SetLyricsAutoSearch(bool on)
@@ -349,7 +349,7 @@ void TFrmImages::OpenPlaylistWithPlayer(bool enqueue, const QString& playlistFil
 
 bool TFrmImages::IsExtPlayerActive()
 {
-    return !miniPlayer_ && extPlayerPage_ && extPlayerPage_->IsExtPlayerActive();
+    return !miniPlayer_ && parts_.extPlayerPage_ && parts_.extPlayerPage_->IsExtPlayerActive();
 }
 
 bool TFrmImages::OfferToExternalPlayer(TSong* Song, int ItemType)

@@ -13,18 +13,19 @@ constexpr char16_t kBackspace = 8;
 
 bool TFrmImages::SearchBoxKeyPress(QChar Key)
 {
-    if (!filters_ || !filtersAdapter_ || !filtersAdapter_->SearchBoxHasKeys())
+    if (!parts_.filters_ || !parts_.filtersAdapter_ || !parts_.filtersAdapter_->SearchBoxHasKeys())
         return false;
     // A selected text goes as a whole: replaced by the character typed, cleared by Backspace.
-    QString text = filtersAdapter_->SearchBoxTextSelected() ? QString() : filtersAdapter_->SearchBoxText();
+    QString text = parts_.filtersAdapter_->SearchBoxTextSelected() ? QString()
+                                                                   : parts_.filtersAdapter_->SearchBoxText();
     if (Key == QChar(kBackspace))
         text.chop(1);
     else if (Key.isPrint())
         text += Key;
     else
         return false;
-    filtersAdapter_->ShowSearchBoxText(text);
-    filters_->eAlbumSearchChange(text);
+    parts_.filtersAdapter_->ShowSearchBoxText(text);
+    parts_.filters_->eAlbumSearchChange(text);
     RedrawScreen(TTheaterViewServices::kRedrawNormal);
     return true;
 }

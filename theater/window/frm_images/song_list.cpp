@@ -15,15 +15,15 @@
 
 void TFrmImages::createSongListMenu()
 {
-    songListMenu_ = std::make_unique<vcl::TPopupMenu>(nullptr);
-    songListMenu_->Name = QStringLiteral("mnSongList");
+    parts_.songListMenu_ = std::make_unique<vcl::TPopupMenu>(nullptr);
+    parts_.songListMenu_->Name = QStringLiteral("mnSongList");
     TSongListMenuHandlers handlers;
     handlers.PanelCommand = [this](int command) { mnPlayListSongsClick(command); };
     handlers.Selection = [this](TSongSelectionCommand Command) { mnDeselectAllTracksClick(Command); };
     handlers.Resort = [this] { mnResortClick(); };
     handlers.ResortSongs = [this] { mnResortSongsClick(); };
     handlers.PowerSelect = [this] { mnPowerSelectClick(); };
-    FillSongListMenu(*songListMenu_, handlers);
+    FillSongListMenu(*parts_.songListMenu_, handlers);
 }
 
 TCompilationRenderer* TFrmImages::songListMenuPanel() const
@@ -31,7 +31,7 @@ TCompilationRenderer* TFrmImages::songListMenuPanel() const
     // The menu's Tag is the kind of the panel that prepared it, which is its deck: the panel
     // whose check marks the user saw gets the click (the song preview and audio CD panels
     // included, rather than the artist panel in their place).
-    const int kind = songListMenu_ ? songListMenu_->Tag : -1;
+    const int kind = parts_.songListMenu_ ? parts_.songListMenu_->Tag : -1;
     if (kind < int(TRendererId::Playlist) || kind > int(TRendererId::AudioCD))
         return nullptr;
     return Renderer(TRendererId(kind));
@@ -79,9 +79,9 @@ void TFrmImages::mnResortSongsClick()
 void TFrmImages::mnPowerSelectClick()
 {
     const QStringList names = gArtistCompilations ? ArtistGroupNames(*gArtistCompilations) : QStringList();
-    powerSelection_.reset();
-    powerSelection_ = std::make_unique<TfPowerSelection>(nullptr, *this);
-    powerSelection_->ShowPowerSelection(names);
+    parts_.powerSelection_.reset();
+    parts_.powerSelection_ = std::make_unique<TfPowerSelection>(nullptr, *this);
+    parts_.powerSelection_->ShowPowerSelection(names);
 }
 
 void TFrmImages::SetViewSwitchGuard(bool On)

@@ -32,13 +32,13 @@ void TFrmImages::createStartUpUpkeep()
     tmStoreWindowSize->SetEnabled(true);
     gElemManager->OnActivationChange = [this](TElems*) { ElemsChanged(); };
     if (fileManager_)
-        fileManager_->OnDiskAction = [this] { upkeep_->DiskActionNotify(); };
+        fileManager_->OnDiskAction = [this] { parts_.upkeep_->DiskActionNotify(); };
 }
 
 void TFrmImages::buildGenreList()
 {
     LogLine(QStringLiteral("Building Genre List Begin"));
-    filters_->RebuildGenreList();
+    parts_.filters_->RebuildGenreList();
     LogLine(QStringLiteral("Building Genre List End"));
 }
 
@@ -51,20 +51,21 @@ void TFrmImages::finishStartUp()
 {
     if (!startsMuted())
         audio_->SetMute(false);
-    navigation_->History.ApplyCurrent();
+    parts_.navigation_->History.ApplyCurrent();
 }
 
 void TFrmImages::tmStoreWindowSizeTimer()
 {
     if (gAppState > 1 || !firstShowDone_ || !Widget()->isVisible()
-        || WindowState() != vcl::TWindowState::wsNormal || (windowSizing_ && windowSizing_->RealFullscreen))
+        || WindowState() != vcl::TWindowState::wsNormal
+        || (parts_.windowSizing_ && parts_.windowSizing_->RealFullscreen))
         return;
     const QRect bounds(Left(), Top(), Width(), Height());
     if (displayMode_ == 1) {
-        displayModes_->MiniRect = bounds;
+        parts_.displayModes_->MiniRect = bounds;
         settings_.DisplayModes.Mini = bounds.topLeft();
     } else {
-        displayModes_->MaxiRect = bounds;
+        parts_.displayModes_->MaxiRect = bounds;
         settings_.DisplayModes.Maxi = bounds;
     }
 }

@@ -30,7 +30,7 @@ void TFrmImages::mnToGoClick(const TPopupContext& context)
 
 void TFrmImages::mnFilesBatchProcessClick()
 {
-    ShowBatchProcessing(batch_, *this);
+    ShowBatchProcessing(parts_.batch_, *this);
 }
 
 void TFrmImages::closeToGoWindows()
@@ -41,5 +41,5 @@ void TFrmImages::closeToGoWindows()
         LogLine(QStringLiteral("Freeing ToGo"));
         FreeToGoForm();
     }
-    batch_.reset();
+    parts_.batch_.reset();
 }

@@ -18,27 +18,27 @@
 
 void TFrmImages::createUpkeepTimers()
 {
-    mousePosCheck_ = new TMousePosCheck(this, *mouseAdapter_);
-    hintHost_ = std::make_unique<THintHost>(*this, common_, *this, mouse_);
-    hintPanel_ = new THintPanel(this, *hintHost_);
-    gElemManager->HintPanel = hintPanel_->pnlHint;
-    gElemManager->HintTimer = hintPanel_->tmHint;
+    parts_.mousePosCheck_ = new TMousePosCheck(this, *parts_.mouseAdapter_);
+    parts_.hintHost_ = std::make_unique<THintHost>(*this, common_, *this, parts_.mouse_);
+    parts_.hintPanel_ = new THintPanel(this, *parts_.hintHost_);
+    gElemManager->HintPanel = parts_.hintPanel_->pnlHint;
+    gElemManager->HintTimer = parts_.hintPanel_->tmHint;
     OnHide = [this](vcl::TComponent*) { FormHide(); };
 }
 
 void TFrmImages::showUpkeepTimers(bool first)
 {
-    mousePosCheck_->tmMousePosCheck->SetEnabled(true);
+    parts_.mousePosCheck_->tmMousePosCheck->SetEnabled(true);
     if (!miniPlayer_)
-        hintPanel_->tmUpdateHint->SetEnabled(true);
-    if (first && !miniPlayer_ && imageCacheFlush_)
-        imageCacheFlush_->SetInfoUpdates(true);
+        parts_.hintPanel_->tmUpdateHint->SetEnabled(true);
+    if (first && !miniPlayer_ && parts_.imageCacheFlush_)
+        parts_.imageCacheFlush_->SetInfoUpdates(true);
 }
 
 void TFrmImages::FormHide()
 {
-    mousePosCheck_->tmMousePosCheck->SetEnabled(false);
-    displayModes_->FinishFade();
+    parts_.mousePosCheck_->tmMousePosCheck->SetEnabled(false);
+    parts_.displayModes_->FinishFade();
     // Closing hides the window too: the closing sequence has said goodbye to the clients.
     if (!closed_)
         UpdateNowPlaying();

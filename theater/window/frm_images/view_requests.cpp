@@ -24,19 +24,19 @@ const QString kPlaylistsGainBox = QStringLiteral("cbAmplifyPlaylists");
 
 void TFrmImages::createPauseFade()
 {
-    pauseFade_ = new TPauseFadeOut(this, *playAdapter_);
+    parts_.pauseFade_ = new TPauseFadeOut(this, *parts_.playAdapter_);
 }
 
 void TFrmImages::LookUpLyrics(TSong* Song)
 {
-    if (menuHost_)
-        menuHost_->LookUpLyrics(Song);
+    if (parts_.menuHost_)
+        parts_.menuHost_->LookUpLyrics(Song);
 }
 
 void TFrmImages::StoreLyrics(TSong* Song, const QString& Text, int State)
 {
-    if (menuHost_)
-        menuHost_->StoreLyrics(Song, Text, State);
+    if (parts_.menuHost_)
+        parts_.menuHost_->StoreLyrics(Song, Text, State);
 }
 
 // Deck 0 is the playlist panel's, deck 1 the artist panel's.
@@ -57,13 +57,13 @@ void TFrmImages::SeekSixths(int Delta)
 
 bool TFrmImages::IsSleepTimerRunning()
 {
-    return sleepTimer_ && sleepTimer_->Running();
+    return parts_.sleepTimer_ && parts_.sleepTimer_->Running();
 }
 
 void TFrmImages::StopSleepTimer()
 {
     if (IsSleepTimerRunning())
-        sleepTimer_->ToggleSleepTimer();
+        parts_.sleepTimer_->ToggleSleepTimer();
 }
 
 // The bar's automatic-gain button switches the current deck's gain, so it names the box of the
@@ -71,7 +71,7 @@ void TFrmImages::StopSleepTimer()
 // The preview and CD decks have no box.
 void TFrmImages::SetOptionCheckBox(const QString& boxName, bool Checked)
 {
-    if (!options_)
+    if (!parts_.options_)
         return;
     QString name = boxName;
     if (name.compare(kAlbumsGainBox, Qt::CaseInsensitive) == 0
@@ -81,7 +81,7 @@ void TFrmImages::SetOptionCheckBox(const QString& boxName, bool Checked)
             return;
         name = deck == 1 ? kAlbumsGainBox : kPlaylistsGainBox;
     }
-    vcl::TCheckBox* box = options_->FindCheckBox(name);
+    vcl::TCheckBox* box = parts_.options_->FindCheckBox(name);
     if (!box || box->Checked() == Checked)
         return;
     box->SetChecked(Checked);
@@ -97,12 +97,12 @@ bool TFrmImages::GetShowBitrate()
 
 bool TFrmImages::IsPauseFadeOutRunning()
 {
-    return pauseFade_ && pauseFade_->Running();
+    return parts_.pauseFade_ && parts_.pauseFade_->Running();
 }
 
 int TFrmImages::GetVolumeBeforeFadeOut()
 {
-    return pauseFade_ ? pauseFade_->VolumeBefore() : 0;
+    return parts_.pauseFade_ ? parts_.pauseFade_->VolumeBefore() : 0;
 }
 
 // The play-state handler repaints the whole window at its next event while this is set.

@@ -8,12 +8,12 @@
 
 void TFrmImages::SelectSchemeByName(const QString& name)
 {
-    if (colorSchemePage_)
-        colorSchemePage_->SelectSchemeByName(name);
+    if (parts_.colorSchemePage_)
+        parts_.colorSchemePage_->SelectSchemeByName(name);
 }
 
 void TFrmImages::FillLastFmControls()
 {
-    if (scrobblerPage_)
-        scrobblerPage_->FillFromClient();
+    if (parts_.scrobblerPage_)
+        parts_.scrobblerPage_->FillFromClient();
 }
