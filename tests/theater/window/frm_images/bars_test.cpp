@@ -27,6 +27,7 @@
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/graphics.h"
 #include "platform/vcl/input_pump.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/surface.h"
 #include "platform/vcl/virtual_keys.h"

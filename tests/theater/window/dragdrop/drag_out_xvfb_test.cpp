@@ -8,6 +8,7 @@
 #include "theater/window/frm_images/frm_images.h"
 
 #include "audio/bass_setup.h"
+#include "foundation/process/environment.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
 #include "library/model/album.h"
