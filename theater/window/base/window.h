@@ -1,7 +1,7 @@
 #pragma once
 
 // TTheaterWindow: what only the theater window itself does, as its adapters reach it. The
-// adapters (window_*_adapter.h) answer the parts' hosts from references to the parts, views and
+// adapters (adapters/) answer the parts' hosts from references to the parts, views and
 // engine they use; for the form (placement, state, opacity, closing), the repaint owed and the
 // window's own commands they come here. TFrmImages implements it; the views' seam
 // (TTheaterViewServices) and the dialogs' seam stay where they are and adapters may take those

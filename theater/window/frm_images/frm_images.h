@@ -1,14 +1,15 @@
 #pragma once
 
 // The theater window TFrmImages, and in mini-player mode its descendant TfrmMiniPlayer
-// (frm_images/mini_player_form.h): the main form of the program in theater mode. It is a thin owner: it
+// (mini_player_form.h): the main form of the program in theater mode. It is a thin owner: it
 // makes the program-wide objects of the theater (the engine, the file manager, the cover
 // manager, the element registry, the skins), the views (album browser, song-list panels,
 // play bar) and the window's parts (settings, command protocol, now-playing snapshot, play
-// state, playback commands, worker results, background timers; see README.md), wires them
-// together through adapters that answer the parts' host interfaces, one concern each
-// (window_*_adapter.h; what they may reach of the window is TTheaterWindow), and forwards only
-// what outside callers reach by the window's name.
+// state, playback commands, worker results, background timers; see README.md), kept in one
+// holder (window_parts.h) that everyone else reaches as Parts(). It wires them together
+// through adapters that answer the parts' host interfaces, one concern each (adapters/; what
+// they may reach of the window is TTheaterWindow), and forwards only what outside callers
+// reach by the window's name.
 //
 // Life cycle: the constructor runs FormCreate; the first Show runs the first show and the
 // delayed start-up (the library is loaded there, from the album cache and the start folders);
