@@ -49,7 +49,9 @@ bool WriteLargeAlbumCache(const QString& root, int albums, int songsPerAlbum, in
 
 QRgb FolderColor(const QString& folder)
 {
-    const size_t hash = qHash(folder, 7u);
+    // Of the artist's and the album's folder names only: the library lies in a temporary folder
+    // of another name in every run, and the same library shows the same colours in each.
+    const size_t hash = qHash(folder.section(QLatin1Char('/'), -2), 7u);
     // Channels in steps of 40: two colours either match or differ far beyond JPEG's noise.
     const auto channel = [&](int shift) { return 20 + int((hash >> shift) % 6) * 40; };
     return qRgb(channel(0), channel(8), channel(16));
