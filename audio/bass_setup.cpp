@@ -24,19 +24,27 @@ std::atomic<bool> gFallbackLogged {false};
 // basswma, bassflac, bass_aac, bass_alac.
 std::array<HPLUGIN, 4> gPlugins {};
 
+void SaySilentFallback()
+{
+    if (gFallbackLogged.exchange(true))
+        return;
+    // Said once also where no log is kept (the tools, the studio): the sound libraries' own
+    // messages are silenced, so this is all a user sees of it.
+    LogWarning(QStringLiteral("No sound output could be opened; playing in silence"));
+    qWarning("No sound card could be opened; playing in silence");
+}
+
+// The card itself opens when the first song plays; one that cannot falls back to silence then.
 bool OpenDevice(win::HWND window)
 {
     void* owner = reinterpret_cast<void*>(static_cast<std::uintptr_t>(window));
+    SetSilentFallbackNotice(&SaySilentFallback);
     if (!gSilentOutput.load() && BASS_Init(kDefaultDevice, kOutputRate, 0, owner, nullptr))
         return true;
     if (BASS_ErrorGetCode() == BASS_ERROR_ALREADY)
         return true;
-    if (!gSilentOutput.load() && !gFallbackLogged.exchange(true)) {
-        // Said once also where no log is kept (the tools, the studio): the sound libraries'
-        // own messages are silenced, so this is all a user sees of it.
-        LogWarning(QStringLiteral("No sound output could be opened; playing in silence"));
-        qWarning("No sound card could be opened; playing in silence");
-    }
+    if (!gSilentOutput.load())
+        SaySilentFallback();
     return BASS_Init(BASS_DEVICE_NOSOUND, kOutputRate, 0, owner, nullptr)
         || BASS_ErrorGetCode() == BASS_ERROR_ALREADY;
 }

@@ -125,8 +125,14 @@ using DSPPROC = void(HDSP handle, DWORD channel, void* buffer, DWORD length, voi
 
 // --- Set-up ----------------------------------------------------------------------------
 // device: 0 no sound, -1 or 1 the default output, n >= 2 the (n-1)-th output device.
-// freq: output rate (0 = 44100). win and dsguid are accepted and unused.
+// freq: output rate (0 = 44100). win and dsguid are accepted and unused. A sound card is
+// opened when the first channel plays, not here: a program that starts plays nothing yet, and
+// the card's libraries and probe would delay its first window. A card that cannot be opened
+// then leaves the device playing in silence at real-time pace, as device 0 does.
 BOOL BASS_Init(int device, DWORD freq, DWORD flags, void* win, const void* dsguid);
+// This layer's own: called (on the thread that plays) each time a card that BASS_Init was
+// given cannot be opened and the device plays in silence instead. Set before BASS_Init.
+void SetSilentFallbackNotice(void (*notice)());
 // Stops every channel, frees every stream and closes the device (tests and tools).
 BOOL BASS_Free();
 BOOL BASS_SetConfig(DWORD option, DWORD value);

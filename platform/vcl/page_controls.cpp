@@ -3,6 +3,7 @@
 #include "platform/vcl/focus_watch.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -74,12 +75,34 @@ void TTabSheet::SetCaption(const QString& caption)
         pages_->Tabs()->setTabText(index, caption);
 }
 
-// Tabs of the page control's fixed size where it sets one.
+// Tabs of the page control's fixed size where it sets one. A click on a tab also takes the
+// focus, as a desktop's tab control does, so that the arrow keys then move between the pages
+// (the bar alone would take it only from the Tab key).
 class TPageControl::TabBar final : public QTabBar {
 public:
-    explicit TabBar(const TPageControl* pages) : pages_(pages) {}
+    explicit TabBar(const TPageControl* pages) : pages_(pages) { setFocusPolicy(Qt::StrongFocus); }
 
 protected:
+    // The arrow keys along the bar (left and right, up and down on a bar at a side) move to the
+    // next tab shown and enabled, none past either end; a page whose tab is hidden cannot be
+    // chosen.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool side = shape() == RoundedWest || shape() == RoundedEast || shape() == TriangularWest
+            || shape() == TriangularEast;
+        const Qt::Key back = side ? Qt::Key_Up : isRightToLeft() ? Qt::Key_Right : Qt::Key_Left;
+        const Qt::Key forward = side ? Qt::Key_Down : isRightToLeft() ? Qt::Key_Left : Qt::Key_Right;
+        const int step = event->key() == back ? -1 : event->key() == forward ? 1 : 0;
+        if (step == 0 || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+            QTabBar::keyPressEvent(event);
+            return;
+        }
+        for (int i = currentIndex() + step; i >= 0 && i < count(); i += step)
+            if (isTabVisible(i) && isTabEnabled(i)) {
+                setCurrentIndex(i);
+                break;
+            }
+    }
     QSize tabSizeHint(int index) const override
     {
         QSize size = QTabBar::tabSizeHint(index);

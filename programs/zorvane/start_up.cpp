@@ -12,9 +12,9 @@
 #include "foundation/process/switch_word.h"
 #include "foundation/text/log.h"
 #include "online/services/online_texts.h"
+#include "platform/vcl/first_frame.h"
 #include "platform/vcl/prompt.h"
 #include "platform/win/messages.h"
-#include "programs/zorvane/first_frame.h"
 #include "programs/zorvane/program_globals.h"
 #include "programs/zorvane/start_report.h"
 #include "programs/zorvane/studio_main_window.h"
@@ -144,7 +144,7 @@ int RunProgram(const QStringList& arguments)
     vcl::Application().SetMainForm(&main);
     vcl::Application().SetTitle(gWindowTitle);
     main.Show();
-    AfterFirstFrame(*main.ClientWidget(), &StartTrayProgram);
+    vcl::AfterFirstFrame(*main.ClientWidget(), &StartTrayProgram);
     if (splash)
         splash->Close();
     splash.reset();

@@ -45,6 +45,11 @@ void TMP3Tag::LoadFromFile(const QString& path)
         if (type < 0)
             return;
         SetFullPath(path);
+        // A WMA file the folder scan has read ahead is not opened a second time.
+        if (type == kWma && LoadWmaReadAhead(path)) {
+            SetFileName(ExtractFileNameW(path));
+            return;
+        }
         TFileByteStream stream;
         if (!stream.Open(path))
             return;

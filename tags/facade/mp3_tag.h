@@ -10,6 +10,7 @@
 
 class TByteStream;
 class TFileByteStream;
+struct TWMATagData;
 
 // The exception class of the tag unit; the facade never raises it, its callers (the audio
 // engine and others) raise it with their own messages.
@@ -126,6 +127,10 @@ private:
     // The branches of the other six types (mp3_tag_formats.cpp).
     void LoadOgg(TByteStream& stream);
     void LoadWma(const QString& path, TFileByteStream& stream);
+    // The WMA record the thread's read-ahead holds for the file, without opening it; false when
+    // the read-ahead has none.
+    bool LoadWmaReadAhead(const QString& path);
+    void ApplyWma(bool read, const TWMATagData& data, int64_t fileSize);
     void LoadFlac(TByteStream& stream);
     void LoadAacOrM4a(const QString& path, TByteStream& stream);
     void LoadWav(const QString& path, TFileByteStream& stream);

@@ -52,7 +52,23 @@ void TMP3Tag::LoadOgg(TByteStream& stream)
 void TMP3Tag::LoadWma(const QString& path, TFileByteStream& stream)
 {
     TWMATagData data;
-    Valid = OpenWMAFile(path, stream.Handle(), data, false);
+    ApplyWma(OpenWMAFile(path, stream.Handle(), data, false), data, stream.Size());
+}
+
+bool TMP3Tag::LoadWmaReadAhead(const QString& path)
+{
+    TWMATagData data;
+    bool read = false;
+    int64_t fileSize = 0;
+    if (!TakeWMAReadAhead(path, data, read, fileSize))
+        return false;
+    ApplyWma(read, data, fileSize);
+    return true;
+}
+
+void TMP3Tag::ApplyWma(bool read, const TWMATagData& data, int64_t fileSize)
+{
+    Valid = read;
     NoTag = !Valid;
     if (!Valid)
         return;
@@ -70,7 +86,7 @@ void TMP3Tag::LoadWma(const QString& path, TFileByteStream& stream)
     Duration = data.Duration;
     Bitrate = data.Bitrate;
     SetBitrateText(data.IsVBR ? VbrText(Bitrate) : SharedNumberText(Bitrate));
-    FileSize = static_cast<uint32_t>(stream.Size());
+    FileSize = static_cast<uint32_t>(fileSize);
 }
 
 void TMP3Tag::LoadFlac(TByteStream& stream)

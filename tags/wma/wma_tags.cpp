@@ -236,6 +236,7 @@ struct ShowTagsThreadInfo {
     QString FileName;
     int Fd = -1;  // the thread's own duplicate of the caller's descriptor, or -1 to open by name
     bool ReadAhead = false;  // opened by name into Fd on the thread, so its status is read once
+    qint64 FileSize = 0;  // the size of the file a read ahead opened
     TWMATagData Data;
     int FoundCount = 0;
     bool ReadPicture = false;
@@ -264,7 +265,7 @@ int ShowTagsThreadCall(ShowTagsThreadInfo& info)
             hook(info.FileName);
         }
         if (info.ReadAhead) {
-            info.Fd = OpenRegularFile(EncodeFileNameBytes(info.FileName), O_RDONLY);
+            info.Fd = OpenRegularFile(EncodeFileNameBytes(info.FileName), O_RDONLY, 0666, &info.FileSize);
             if (info.Fd < 0)
                 return 0;
         }
@@ -525,6 +526,7 @@ struct TWMAReadAhead::Records {
     struct Record {
         TWMATagData Data;
         bool Result;
+        int64_t FileSize;
     };
     std::unordered_map<QString, Record> Read;
     std::unordered_set<QString> TimedOut;
@@ -549,7 +551,7 @@ TWMAReadAhead::TWMAReadAhead(const QStringList& fileNames)
             for (size_t i = 0; i < ended; ++i) {
                 ShowTagsThreadInfo& read = *batch->Reads[i];
                 if (read.ExitCode == 0 && read.Done)
-                    records_->Read[read.FileName] = {std::move(read.Data), read.Result};
+                    records_->Read[read.FileName] = {std::move(read.Data), read.Result, read.FileSize};
             }
             if (ended == batch->Reads.size())
                 break;
@@ -567,22 +569,33 @@ TWMAReadAhead::~TWMAReadAhead()
     tReadAhead = previous_;
 }
 
+bool TakeWMAReadAhead(const QString& fileName, TWMATagData& data, bool& result, int64_t& fileSize)
+{
+    if (!tReadAhead)
+        return false;
+    TWMAReadAhead::Records& records = *tReadAhead->records_;
+    if (records.TimedOut.erase(fileName) > 0) {
+        result = false;
+        return true;
+    }
+    const auto found = records.Read.find(fileName);
+    if (found == records.Read.end())
+        return false;
+    data = std::move(found->second.Data);
+    result = found->second.Result;
+    fileSize = found->second.FileSize;
+    records.Read.erase(found);
+    return true;
+}
+
 bool OpenWMAFile(const QString& fileName, int fd, TWMATagData& data, bool readPicture)
 {
     if (fd < 0)
         return false;
-    if (tReadAhead && !readPicture) {
-        TWMAReadAhead::Records& records = *tReadAhead->records_;
-        if (records.TimedOut.erase(fileName) > 0)
-            return false;
-        const auto found = records.Read.find(fileName);
-        if (found != records.Read.end()) {
-            data = std::move(found->second.Data);
-            const bool result = found->second.Result;
-            records.Read.erase(found);
-            return result;
-        }
-    }
+    bool result = false;
+    int64_t fileSize = 0;
+    if (!readPicture && TakeWMAReadAhead(fileName, data, result, fileSize))
+        return result;
     int foundCount = 0;
     return readOnWorker(fileName, fd, data, foundCount, readPicture);
 }

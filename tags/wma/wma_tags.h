@@ -77,11 +77,17 @@ public:
     TWMAReadAhead& operator=(const TWMAReadAhead&) = delete;
 
 private:
-    friend bool OpenWMAFile(const QString& fileName, int fd, TWMATagData& data, bool readPicture);
+    friend bool TakeWMAReadAhead(const QString& fileName, TWMATagData& data, bool& result, int64_t& fileSize);
     struct Records;
     std::unique_ptr<Records> records_;
     TWMAReadAhead* previous_;
 };
+
+// The answer the calling thread's read-ahead holds for the file (taken once, as the descriptor
+// form of OpenWMAFile would take it), so that a reader that finds one need not open the file:
+// false when there is none. Otherwise `result` is the read's answer and, when it is true, `data`
+// the record and `fileSize` the size of the file the read opened.
+bool TakeWMAReadAhead(const QString& fileName, TWMATagData& data, bool& result, int64_t& fileSize);
 
 // For tests: called on the worker thread before each file is read (nullptr: none), so that a
 // test can make the reader hang on a file. Set it while no read runs.

@@ -2,6 +2,7 @@
 #include "platform/wmf/asf_editor.h"
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_reading.h"
+#include "tags/wma/wma_tags.h"
 #include "tests/support/corpus.h"
 #include "tests/support/files.h"
 #include "tests/support/tones.h"
@@ -47,6 +48,30 @@ int OpensDuring(const QString& path, const std::function<void()>& read)
         }
     }
     return opens;
+}
+
+// Every field of a record a read fills, as one text, so that two reads compare field by field.
+QString Fields(const TMP3Tag& tag)
+{
+    return QStringList {
+        tag.FullPath(),
+        tag.FileName(),
+        tag.Title(),
+        tag.Artist(),
+        tag.Album(),
+        tag.Comment(),
+        tag.Year(),
+        tag.GenreText(),
+        tag.TrackText(),
+        tag.BitrateText(),
+        QString::number(tag.GenreIndex),
+        QString::number(tag.TrackNumber),
+        QString::number(tag.Rating),
+        QString::number(tag.Duration),
+        QString::number(tag.Bitrate),
+        QString::number(tag.FileSize),
+        QString::number(int(tag.Valid) + 2 * int(tag.NoTag) + 4 * int(tag.HasID3v1) + 8 * int(tag.HasID3v2))}
+        .join(QLatin1Char('|'));
 }
 
 QStringList Meta(std::initializer_list<const char*> pairs)
@@ -252,4 +277,52 @@ TEST(FacadeFormats, AWavAndAWmaAreOpenedOnceForTheirTagsAndLength)
         EXPECT_EQ(tag.Title(), QString::fromLatin1(c.title));
         EXPECT_GT(tag.Bitrate, 0u);
     }
+}
+
+// A folder scan reads its WMA files ahead on the reading thread; the record of each file then
+// comes from that read without the file being opened again, and holds every field a read of the
+// file on its own gives (real files of the corpus, and one with every text, a rating and a track).
+TEST(FacadeFormats, AWmaReadAheadSparesTheSecondOpenAndGivesEveryField)
+{
+    QStringList paths;
+    for (const char* name : {"silence-1.wma", "silence-2.wma", "silence-3.wma", "issue_29.wma"}) {
+        const QString corpus = corpusFile(QString::fromLatin1(name));
+        ZV_REQUIRE_CORPUS(!corpus.isEmpty());
+        paths.append(privateCopy(corpus, QStringLiteral("ahead-") + QString::fromLatin1(name)));
+    }
+    const QString full = ffmpegTone(
+        QStringLiteral("ahead-full.wma"), 3,
+        QStringList {QStringLiteral("-c:a"), QStringLiteral("wmav2")}
+            + Meta({"title=Tone", "artist=Player", "album=Record", "genre=Jazz", "comment=Note", "track=7"}));
+    auto editor = wmf::WMCreateEditor();
+    ASSERT_TRUE(editor->Open(full));
+    ASSERT_TRUE(editor->AddAttribute(0, QStringLiteral("WM/SharedUserRating"), wmf::AttributeType::Dword,
+                                     QByteArray("\x4b\0\0\0", 4)));  // 75: four stars
+    ASSERT_TRUE(editor->AddAttribute(0, QStringLiteral("WM/Year"), wmf::AttributeType::String,
+                                     wmf::TextValue(QStringLiteral("2001"))));
+    ASSERT_TRUE(editor->Flush());
+    paths.append(full);
+
+    QStringList alone;
+    for (const QString& path : paths) {
+        ASSERT_FALSE(path.isEmpty());
+        TMP3Tag tag;
+        tag.LoadFromFile(path);
+        alone.append(Fields(tag));
+    }
+    ASSERT_TRUE(alone.last().contains(QLatin1String("|Tone|Player|Record|Note|2001|")))
+        << alone.last().toStdString();
+
+    QStringList ahead;
+    std::vector<int> opens;
+    {
+        const TWMAReadAhead readAhead(paths);
+        for (const QString& path : paths) {
+            TMP3Tag tag;
+            opens.push_back(OpensDuring(path, [&] { tag.LoadFromFile(path); }));
+            ahead.append(Fields(tag));
+        }
+    }
+    EXPECT_EQ(opens, std::vector<int>(paths.size(), 0));
+    EXPECT_EQ(ahead, alone);
 }

@@ -160,6 +160,17 @@ int TCompilationRenderer::GetHistoryCount() const
     return static_cast<int>(Histories.size());
 }
 
+int TCompilationRenderer::TabColumnNeeds() const
+{
+    vcl::TCanvas canvas;
+    canvas.Font = services_.ColorScheme().clrPlaylistHeader.Font;
+    ShrinkFontUntil(canvas, [] { return false; });
+    int widest = 0;
+    for (const auto& tab : Histories)
+        widest = std::max(widest, canvas.TextWidth(tab->Caption));
+    return widest + gSpacing;
+}
+
 TAlbumHistory* TCompilationRenderer::GetHistory(int Index) const
 {
     if (Histories.empty())

@@ -108,6 +108,10 @@ public:
 
     // --- queries ----------------------------------------------------------------------------------
     int GetHistoryCount() const;
+    // The narrowest tab column that shows every tab's caption whole: the widest caption in the
+    // header font stepped down to the smallest readable size, as the tabs are painted, with the
+    // column's spacing.
+    int TabColumnNeeds() const;
     // The tab at Index, the first tab for an index out of range, null without tabs.
     TAlbumHistory* GetHistory(int Index) const;
     int GetActiveHistory() const { return ActiveHistory; }

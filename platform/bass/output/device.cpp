@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "platform/bass/bass.h"
 #include "platform/bass/decode/errors.h"
@@ -74,7 +75,12 @@ struct Device {
     bool stepped = false;
     bool useStepped = false;
     bool refuseCards = false;
+    // The sound card BASS_Init was given, opened at the first play (0: none waits): opening one
+    // loads the sound libraries and probes every host API, which no start should wait for.
+    int pendingCard = 0;
+    void (*silentFallbackNotice)() = nullptr;
     std::atomic<std::uint32_t> rate {kDefaultRate};
+    // None while a card waits for the first play.
     std::unique_ptr<Output> output;
     std::atomic<bool> running {false};
     std::atomic<std::uint32_t> bufferMs {500};
@@ -141,6 +147,26 @@ DWORD BufferBytes(const PcmFormat& format)
     return static_cast<DWORD>(std::max<std::uint64_t>(bytes, format.FrameBytes()));
 }
 
+// Opens the card that waits for the first play. One that cannot be opened or started leaves the
+// device playing in silence at real-time pace, as device 0 does, and the notice says so.
+// Under the device lock.
+void OpenPendingCard(Device& d)
+{
+    const int device = std::exchange(d.pendingCard, 0);
+    int error = BASS_OK;
+    std::unique_ptr<Output> card = d.refuseCards ? nullptr : CreateDeviceOutput(device, d.rate.load(), error);
+    if (card && card->Start()) {
+        d.output = std::move(card);
+    } else {
+        d.stepped = d.useStepped;
+        d.output = d.stepped ? CreateSteppedOutput() : CreateNoSoundOutput(d.rate.load());
+        if (d.silentFallbackNotice)
+            d.silentFallbackNotice();
+    }
+    if (!d.stepped)
+        d.syncer.Start(5, [] { DispatchPlayed(); });
+}
+
 bool EnsureOutputRunning()
 {
     Device& d = D();
@@ -149,6 +175,8 @@ bool EnsureOutputRunning()
         return Fail(BASS_ERROR_INIT, false);
     if (d.running.load())
         return true;
+    if (d.pendingCard != 0)
+        OpenPendingCard(d);
     if (!d.output->Start())
         return Fail(BASS_ERROR_DRIVER, false);
     d.running.store(true);
@@ -258,23 +286,18 @@ static bool InitDevice(int device, DWORD freq, DWORD /*flags*/, void* /*win*/, c
         d.stepped = d.useStepped;
         output = d.stepped ? CreateSteppedOutput() : CreateNoSoundOutput(rate);
     } else if (device == BASS_DEVICE_DEFAULT || device >= 1) {
-        if (d.refuseCards)
-            return Fail(BASS_ERROR_DEVICE, false);
-        int error = BASS_OK;
-        output = CreateDeviceOutput(device, rate, error);
-        if (!output)
-            return Fail(error, false);
+        d.pendingCard = device;
     } else {
         return Fail(BASS_ERROR_DEVICE, false);
     }
     d.rate.store(rate);
-    if (!output->Start())
+    if (output && !output->Start())
         return Fail(BASS_ERROR_DRIVER, false);
     d.output = std::move(output);
-    d.running.store(true);
+    d.running.store(d.output != nullptr);
     d.initialised = true;
     SetPlaybackHost(&d.host);
-    if (!d.stepped)
+    if (d.output && !d.stepped)
         d.syncer.Start(5, [] { DispatchPlayed(); });
     SetError(BASS_OK);
     return true;
@@ -307,11 +330,13 @@ BOOL BASS_Free()
     std::lock_guard lock(d.mutex);
     if (!d.initialised)
         return Fail(BASS_ERROR_INIT, false);
-    d.output->Stop();
+    if (d.output)
+        d.output->Stop();
     d.running.store(false);
     SetPlaybackHost(nullptr);
     FreeAllChannels();
     d.output.reset();
+    d.pendingCard = 0;
     d.initialised = false;
     SetError(BASS_OK);
     return true;
@@ -359,7 +384,7 @@ BOOL BASS_GetInfo(BASS_INFO* info)
     if (!info)
         return Fail(BASS_ERROR_ILLPARAM, false);
     info->freq = d.rate.load();
-    info->latency = d.output->LatencyMs();
+    info->latency = d.output ? d.output->LatencyMs() : 0;
     info->speakers = 2;
     // The equalizer effect is always available here.
     info->dsver = 9;
@@ -382,10 +407,17 @@ BOOL BASS_Stop()
     std::lock_guard lock(d.mutex);
     if (!d.initialised)
         return Fail(BASS_ERROR_INIT, false);
-    d.output->Stop();
+    if (d.output)
+        d.output->Stop();
     d.running.store(false);
     SetError(BASS_OK);
     return true;
+}
+
+void SetSilentFallbackNotice(void (*notice)())
+{
+    std::lock_guard lock(D().mutex);
+    D().silentFallbackNotice = notice;
 }
 
 HPLUGIN BASS_PluginLoad(const char* /*file*/, DWORD /*flags*/)

@@ -13,8 +13,9 @@ namespace bass {
 // Chooses the stepped fake for the next BASS_Init on device 0.
 void UseSteppedOutput(bool on);
 
-// While on, BASS_Init on a sound card (the default device or any device from 1 on) fails
-// with BASS_ERROR_DEVICE, as on a machine that has none; device 0 still opens.
+// While on, a sound card (the default device or any device from 1 on) cannot be opened, as on
+// a machine that has none: at the first play the device falls back to silence (the stepped
+// fake after UseSteppedOutput(true)) and says so through the silent-fallback notice.
 void RefuseSoundCards(bool on);
 
 // Consumes frames frames (stereo, at the device rate) and returns them as floats

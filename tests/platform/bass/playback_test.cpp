@@ -84,8 +84,6 @@ TEST(DeviceSetUp, BadDevicesAndDoubleInitFailWithTheirCodes)
 {
     EXPECT_FALSE(BASS_Init(-7, 44100, 0, nullptr, nullptr));
     EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_DEVICE);
-    EXPECT_FALSE(BASS_Init(1000, 44100, 0, nullptr, nullptr));
-    EXPECT_NE(BASS_ErrorGetCode(), BASS_OK);
     Counter counter;
     EXPECT_EQ(BASS_StreamCreate(44100, 2, 0, CountUp, &counter), 0u);
     EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_INIT);
@@ -99,6 +97,55 @@ TEST(DeviceSetUp, BadDevicesAndDoubleInitFailWithTheirCodes)
     EXPECT_NE(BASS_PluginLoad("bassflac.dll", 0), 0u);
     EXPECT_TRUE(BASS_Free());
 }
+
+// A sound card is opened by the first play, not by BASS_Init: a card that cannot be opened (one
+// that does not exist, or none at all) shows only then, and the device plays in silence, here
+// on the stepped fake, saying so once per failed open.
+std::atomic<int> gSilentFallbacks {0};
+
+class CardAtFirstPlay : public testing::TestWithParam<std::pair<int, bool>> {
+protected:
+    void SetUp() override
+    {
+        gSilentFallbacks = 0;
+        UseSteppedOutput(true);
+        RefuseSoundCards(GetParam().second);
+        SetSilentFallbackNotice([] { ++gSilentFallbacks; });
+    }
+    void TearDown() override
+    {
+        BASS_Free();
+        SetSilentFallbackNotice(nullptr);
+        RefuseSoundCards(false);
+        UseSteppedOutput(false);
+    }
+};
+
+TEST_P(CardAtFirstPlay, ACardThatCannotOpenFallsBackToSilenceAtTheFirstPlay)
+{
+    ASSERT_TRUE(BASS_Init(GetParam().first, 44100, 0, nullptr, nullptr));
+    ASSERT_TRUE(BASS_SetConfig(BASS_CONFIG_UPDATEPERIOD, 0));
+    Counter counter;
+    const HSTREAM stream = BASS_StreamCreate(44100, 2, 0, CountUp, &counter);
+    ASSERT_NE(stream, 0u);
+    EXPECT_EQ(gSilentFallbacks.load(), 0);
+    EXPECT_TRUE(StepOutput(10).empty());
+    ASSERT_TRUE(BASS_ChannelPlay(stream, false));
+    EXPECT_EQ(gSilentFallbacks.load(), 1);
+    BASS_Update();
+    const std::vector<float> played = StepOutput(3);
+    ASSERT_EQ(played.size(), 6u);
+    EXPECT_EQ(Sample(played[4]), 2);
+    ASSERT_TRUE(BASS_ChannelPlay(stream, false));
+    EXPECT_EQ(gSilentFallbacks.load(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, CardAtFirstPlay,
+                         testing::Values(std::make_pair(1000, false),
+                                         std::make_pair(BASS_DEVICE_DEFAULT, true)),
+                         [](const testing::TestParamInfo<std::pair<int, bool>>& info) {
+                             return std::string(info.param.second ? "Refused" : "Missing");
+                         });
 
 TEST_F(PlaybackTest, MixerPlaysAProcedureStreamSampleExactly)
 {

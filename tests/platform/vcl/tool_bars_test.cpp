@@ -6,6 +6,7 @@
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/tool_bars.h"
+#include "tests/support/widget_input.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,37 @@ TEST(PageControl, AFixedTabSizeHoldsForEveryCaption)
     pages->SetTabWidth(0);
     QApplication::processEvents();
     EXPECT_NE(tabs->tabRect(0).width(), tabs->tabRect(2).width()) << "back to the captions";
+}
+
+// The arrow keys along a focused tab bar, across the top and at the left side: the next tab
+// shown, past the hidden third one, and nothing past either end.
+TEST(PageControl, TheArrowKeysAlongTheBarMoveToTheNextShownTab)
+{
+    const struct {
+        QTabWidget::TabPosition position;
+        int from;
+        Qt::Key key;
+        int to;
+    } cases[] = {
+        {QTabWidget::North, 1, Qt::Key_Right, 3}, {QTabWidget::North, 3, Qt::Key_Left, 1},
+        {QTabWidget::North, 3, Qt::Key_Right, 3}, {QTabWidget::North, 0, Qt::Key_Left, 0},
+        {QTabWidget::West, 1, Qt::Key_Down, 3},   {QTabWidget::West, 3, Qt::Key_Up, 1},
+        {QTabWidget::West, 0, Qt::Key_Up, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.position << " " << c.from << " " << c.key);
+        TForm form(nullptr);
+        auto* pages = new TPageControl(&form);
+        pages->SetParent(&form);
+        pages->SetBounds(0, 0, 600, 300);
+        for (int i = 0; i < 4; ++i)
+            new TTabSheet(pages);
+        pages->Pages(2)->SetTabVisible(false);
+        pages->Tabs()->setTabPosition(c.position);
+        pages->SetActivePageIndex(c.from);
+        zv::test::keyClick(pages->Tabs()->tabBar(), c.key);
+        EXPECT_EQ(pages->ActivePageIndex(), c.to);
+    }
 }
 
 // A form with an outer page control whose second page holds an inner one, every sheet logging

@@ -1,9 +1,9 @@
-// Work put off until a window's first frame (the tray program's start): it runs once, after
+// Work put off until a window's first frame (the tray program's start, the media keys): it runs once, after
 // the window's first paint, or after the fallback time for a window that never draws, and not
 // at all for a window gone before.
 
 #include "platform/vcl/clock/fake_clock.h"
-#include "programs/zorvane/first_frame.h"
+#include "platform/vcl/first_frame.h"
 #include "tests/support/event_pump.h"
 
 #include <QApplication>
@@ -16,6 +16,8 @@
 // Named: the unity build joins this file with the other program tests.
 namespace first_frame {
 
+using vcl::AfterFirstFrame;
+using vcl::kFirstFrameFallbackMs;
 using zv::test::pumpUntil;
 
 TEST(AfterFirstFrame, RunsOnceAfterTheWindowsFirstPaintAndNotBefore)

@@ -1,7 +1,8 @@
 // The built main program on an X server of its own loads no OpenGL while it starts: neither the
 // theater nor the studio draws with it, and on a machine without a GPU the software renderer
 // (its compiler included) is a fifth of a start. The web view makes its shared context when it
-// shows its first page (the web view's own tests show one on an X server).
+// shows its first page (the web view's own tests show one on an X server). Nor does it load the
+// sound libraries: the sound card is opened when the first song plays.
 
 #include "foundation/process/instance_lookup.h"
 #include "foundation/system/settings_store.h"
@@ -30,16 +31,20 @@ using zv::test::pumpUntil;
 // The OpenGL libraries among those a process has mapped that only a context made loads: Qt's GL
 // integration of the X platform, the GLX protocol and GL API libraries, and the software
 // renderer with its compiler (the GL dispatch libraries come linked with Qt GUI).
-QStringList openGlLibraries(qint64 pid)
+const QRegularExpression kOpenGl(QStringLiteral(
+    R"(/(libqxcb-\w+-integration\.so|\w+_dri\.so|libLLVM\S*|libglapi\S*|libxcb-glx\S*|libGL\.so\S*)$)"));
+// The sound output's libraries: PortAudio and the ALSA and JACK it brings (JACK with Berkeley DB).
+const QRegularExpression kSound(QStringLiteral(R"(/(libportaudio\S*|libasound\S*|libjack\S*|libdb-\S*)$)"));
+
+// The libraries among those the process has mapped whose file name the pattern captures.
+QStringList loadedLibraries(qint64 pid, const QRegularExpression& pattern)
 {
     QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
     if (!maps.open(QIODevice::ReadOnly))
         return {QStringLiteral("(no maps)")};
-    const QRegularExpression gl(QStringLiteral(
-        R"(/(libqxcb-\w+-integration\.so|\w+_dri\.so|libLLVM\S*|libglapi\S*|libxcb-glx\S*|libGL\.so\S*)$)"));
     QStringList found;
     for (const QByteArray& line : maps.readAll().split('\n')) {
-        const QRegularExpressionMatch match = gl.match(QString::fromLocal8Bit(line));
+        const QRegularExpressionMatch match = pattern.match(QString::fromLocal8Bit(line));
         if (match.hasMatch() && !found.contains(match.captured(1)))
             found << match.captured(1);
     }
@@ -85,7 +90,7 @@ protected:
     QProcess program;
 };
 
-TEST_P(StartLibrariesOnXvfb, TheShownWindowHasLoadedNoOpenGl)
+TEST_P(StartLibrariesOnXvfb, TheShownWindowHasLoadedNoOpenGlAndNoSoundOutput)
 {
     program.start(zv::test::programPath("Zorvane"), GetParam().arguments);
     ASSERT_TRUE(program.waitForStarted(10000));
@@ -93,7 +98,8 @@ TEST_P(StartLibrariesOnXvfb, TheShownWindowHasLoadedNoOpenGl)
     ASSERT_TRUE(pumpUntil(
         [&] { return (window = GetParam().mainWindow()) != 0 && win::IsWindowVisible(window); }, 60000))
         << program.readAll().toStdString();
-    EXPECT_EQ(openGlLibraries(program.processId()).join(QLatin1Char(' ')).toStdString(), "");
+    EXPECT_EQ(loadedLibraries(program.processId(), kOpenGl).join(QLatin1Char(' ')).toStdString(), "");
+    EXPECT_EQ(loadedLibraries(program.processId(), kSound).join(QLatin1Char(' ')).toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,6 +9,7 @@
 #include "tests/support/build_paths.h"
 #include "tests/support/ci_gate.h"
 #include "tests/support/event_pump.h"
+#include "tests/support/temp_env.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,7 +61,7 @@ void TheaterOnXvfb::SetUp()
 
 void TheaterOnXvfb::TearDown()
 {
-    for (QProcess* process : {&theater, &client})
+    for (QProcess* process : {&theater, &client, &manager})
         if (process->state() != QProcess::NotRunning) {
             process->kill();
             process->waitForFinished(5000);
@@ -237,6 +238,37 @@ bool TheaterOnXvfb::quit()
     PostMessage(window, gWmQuit, 0, 0);
     return pumpUntil([this] { return theater.state() == QProcess::NotRunning; }, kWaitMs)
         && theater.exitStatus() == QProcess::NormalExit && theater.exitCode() == 0;
+}
+
+void TheaterOnXvfb::startWindowManager()
+{
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    ZV_REQUIRE_TOOL(!openbox.isEmpty(),
+                    "openbox (a window manager) is not installed; scripts/bootstrap.sh installs it");
+    QProcessEnvironment managerEnv = env;
+    managerEnv.insert(QStringLiteral("XDG_CONFIG_DIRS"), TempEnv::machineConfigDirs());
+    managerEnv.insert(QStringLiteral("XDG_DATA_DIRS"), TempEnv::machineDataDirs());
+    manager.setProcessEnvironment(managerEnv);
+    manager.setProcessChannelMode(QProcess::MergedChannels);
+    manager.start(openbox, {QStringLiteral("--sm-disable")});
+    ASSERT_TRUE(manager.waitForStarted(10000));
+    // The manager runs once it has marked the root window as managed.
+    ASSERT_TRUE(pumpUntil(
+        [&] { return windowProperty({}, QStringLiteral("_NET_SUPPORTING_WM_CHECK")).contains("window id"); },
+        kWaitMs))
+        << manager.readAll().constData();
+}
+
+QByteArray TheaterOnXvfb::windowProperty(const QString& id, const QString& property)
+{
+    QProcess xprop;
+    xprop.setProcessEnvironment(env);
+    xprop.start(
+        QStringLiteral("xprop"),
+        (id.isEmpty() ? QStringList {QStringLiteral("-root")} : QStringList {QStringLiteral("-id"), id})
+            << property);
+    xprop.waitForFinished(15000);
+    return xprop.readAllStandardOutput();
 }
 
 SeenSnapshots readSnapshots(const QString& output, int songs)

@@ -76,6 +76,13 @@ protected:
     SeenSnapshots playFromCover(const QPoint& cover, int songs);
     // "QuitZorvane", and the program's clean end.
     bool quit();
+    // Starts openbox on the server (it reads its key bindings and theme from the machine's
+    // folders) and waits until it manages the screen; skips the test where it is not installed.
+    // It ends with the test.
+    void startWindowManager();
+    // The X server's answer for a property of the window with that id (xprop), or of the root
+    // window when the id is empty.
+    QByteArray windowProperty(const QString& id, const QString& property);
 
     const QString screens;
     Xvfb server {QSize(1920, 1080)};
@@ -85,6 +92,7 @@ protected:
     QString program;
     QProcess theater;
     QProcess client;
+    QProcess manager;
     QString clientOutput;
     win::HWND window = 0;
 };

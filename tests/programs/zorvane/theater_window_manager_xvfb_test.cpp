@@ -10,7 +10,6 @@
 #include "foundation/system/settings_store.h"
 #include "tests/programs/zorvane/theater_on_xvfb.h"
 #include "tests/support/build_install.h"
-#include "tests/support/ci_gate.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/near_color.h"
@@ -20,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -49,38 +47,14 @@ protected:
         TheaterOnXvfb::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-        ZV_REQUIRE_TOOL(!openbox.isEmpty(),
-                        "openbox (a window manager) is not installed; scripts/bootstrap.sh "
-                        "installs it");
-        install();
-        if (HasFatalFailure())
+        startWindowManager();
+        if (IsSkipped() || HasFatalFailure())
             return;
-        // The window manager reads its key bindings and theme from the machine's folders.
-        QProcessEnvironment managerEnv = env;
-        managerEnv.insert(QStringLiteral("XDG_CONFIG_DIRS"), zv::test::TempEnv::machineConfigDirs());
-        managerEnv.insert(QStringLiteral("XDG_DATA_DIRS"), zv::test::TempEnv::machineDataDirs());
-        manager.setProcessEnvironment(managerEnv);
-        manager.setProcessChannelMode(QProcess::MergedChannels);
-        manager.start(openbox, {QStringLiteral("--sm-disable")});
-        ASSERT_TRUE(manager.waitForStarted(10000));
-        // The manager runs once it has marked the root window as managed.
-        ASSERT_TRUE(pumpUntil(
-            [&] {
-                return run(QStringLiteral("xprop"),
-                           {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                    .contains("window id");
-            },
-            kWaitMs))
-            << manager.readAll().constData();
+        install();
     }
     void TearDown() override
     {
         TheaterOnXvfb::TearDown();
-        if (manager.state() != QProcess::NotRunning) {
-            manager.kill();
-            manager.waitForFinished(5000);
-        }
         // The tray the installed theater started has no tray host here: it ends with the theater.
         pumpUntil([] { return FindTrayWindow() == 0; });
     }
@@ -93,15 +67,6 @@ protected:
         const QString failed = zv::test::installBuild(prefix, env);
         ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
         program = prefix + QStringLiteral("/lib/zorvane/Zorvane");
-    }
-
-    QByteArray run(const QString& tool, const QStringList& arguments)
-    {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(tool, arguments);
-        p.waitForFinished(15000);
-        return p.readAllStandardOutput();
     }
 
     void makeMusic()
@@ -146,7 +111,6 @@ protected:
         return std::nullopt;
     }
 
-    QProcess manager;
     QString music;
 };
 

@@ -73,6 +73,11 @@ bool TBarsAdapter::HistoryForward()
     return navigation_ && navigation_->GoForward();
 }
 
+bool TBarsAdapter::HistoryRemove()
+{
+    return navigation_ && navigation_->RemoveCurrent();
+}
+
 std::vector<TAlbum*> TBarsAdapter::BrowserRowAlbums()
 {
     return browser_ ? browser_->VisibleAlbums : std::vector<TAlbum*>();

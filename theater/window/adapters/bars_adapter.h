@@ -37,6 +37,7 @@ public:
     TNavHistory* History() override;
     bool HistoryBack() override;
     bool HistoryForward() override;
+    bool HistoryRemove() override;
     std::vector<TAlbum*> BrowserRowAlbums() override;
     void LocateBrowserAlbum(TAlbum* album) override;
     int CurrentOrder() override;

@@ -49,17 +49,20 @@ void TCommandAdapter::FollowPlayingSong()
     if (!audio_ || !mainPicture_)
         return;
     TSong* song = audio_->GetPlayingSong();
+    const bool sameAlbum = song && followedSong_ && song->Album == followedSong_->Album;
     if (song == followedSong_) {
         playState_.MarkMainPictureRepaint();
-        return;
+    } else {
+        followedSong_ = song;
+        TMainPicture& main = *mainPicture_;
+        if (!song) {
+            // Nothing plays: the next song's pictures start again from their first one.
+            main.AlbumRecord = nullptr;
+            main.ArtistRecord = nullptr;
+        } else if (main.Manager().Mode == 1 && song->Album) {
+            main.FocusAlbumOf(song->Album);
+        }
     }
-    followedSong_ = song;
-    TMainPicture& main = *mainPicture_;
-    if (!song) {
-        // Nothing plays: the next song's pictures start again from their first one.
-        main.AlbumRecord = nullptr;
-        main.ArtistRecord = nullptr;
-    } else if (main.Manager().Mode == 1 && song->Album) {
-        main.FocusAlbumOf(song->Album);
-    }
+    if (sameAlbum)
+        playState_.RepaintNow(TPlayRepaint::SongLists);
 }

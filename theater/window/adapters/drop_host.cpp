@@ -19,6 +19,7 @@
 #include "tags/facade/mp3_tag.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/theater_view_services.h"
+#include "theater/window/base/redraw_kinds.h"
 #include "theater/window/base/window.h"
 #include "theater/window/input/hover_highlight.h"
 #include "theater/window/playback/commands.h"
@@ -63,6 +64,18 @@ void TWindowDropHost::EndDropHighlight()
 void TWindowDropHost::RedrawScreen(int Flags)
 {
     views_.RedrawScreen(Flags, nullptr);
+}
+
+bool TWindowDropHost::OverSongLists(const QPoint& Point) const
+{
+    const TTheaterLayout& layout = window_.Layout();
+    const vcl::TPoint p(Point.x(), Point.y());
+    return layout.LeftListRect.Contains(p) || layout.RightListRect.Contains(p);
+}
+
+void TWindowDropHost::RepaintSongLists()
+{
+    window_.RepaintOneShot(gRedrawListsAreaOnly, false, false);
 }
 
 TDropObject TWindowDropHost::ResolveDropElem(const TElem& Elem)

@@ -29,6 +29,8 @@ public:
     bool HasElemAt(const QPoint& Point) const override;
     void EndDropHighlight() override;
     void RedrawScreen(int Flags) override;
+    bool OverSongLists(const QPoint& Point) const override;
+    void RepaintSongLists() override;
     // Song rows carry their song, playlists their compilation, and the main picture and its
     // caption bar their album: the picture itself with the album (element parameter 0) or the
     // artist pictures (1, 2); a numbered picture button its 0-based place.
@@ -39,8 +41,9 @@ public:
     bool MovePictureToPosition(const QString& File, int Position) override;
     QString ArtistPictureFolder() override;
     QString AlbumPictureFolder(TAlbum* Album) override;
-    // The album links are listed when the album menus are built; nothing is kept here.
-    void RefreshUrlLists() override {}  // the menu reads the links as it opens
+    // Nothing is kept here: the album menu reads the links as it opens, and the main picture's
+    // caption bar reads them again when the album's store folder changed.
+    void RefreshUrlLists() override {}
     TSong* PlayingSong() override;
     void SetSongLyrics(TSong* Song, const QString& Text) override;
     void AppendArtistText(TSong* Song, const QString& Text) override;

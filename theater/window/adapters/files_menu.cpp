@@ -31,8 +31,8 @@
 #include "theater/window/input/mouse_input.h"
 #include "theater/window/menus/take_out.h"
 #include "theater/window/options/scrobbler_page.h"
+#include "theater/window/picture/album_links.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -59,14 +59,10 @@ void TWindowMenuHost::PrepareFilesItems(TAlbumPopupFacts& facts)
 
     albumUrlFiles_.clear();
     QStringList links;
-    if (const TAlbum* album = mouse_ ? mouse_->Popup.PopupAlbum : nullptr) {
-        const QDir store(album->GetImageStoreFolder());
-        for (const QFileInfo& link :
-             store.entryInfoList({QStringLiteral("*.url")}, QDir::Files, QDir::Name)) {
-            albumUrlFiles_ << link.absoluteFilePath();
-            links << link.completeBaseName();
-        }
-    }
+    if (const TAlbum* album = mouse_ ? mouse_->Popup.PopupAlbum : nullptr)
+        albumUrlFiles_ = AlbumLinkFiles(*album);
+    for (const QString& file : albumUrlFiles_)
+        links << QFileInfo(file).completeBaseName();
     facts.AlbumHasWebLinks = !links.isEmpty();
     menus_->FillAlbumUrls(views_.mnAlbumPopup(), links);
 }

@@ -365,8 +365,7 @@ void TMouseAdapter::ResetLastAnimationEnd()
 
 void TMouseAdapter::RedrawSongListsOnly()
 {
-    gRedrawSongListsOnly = true;
-    views_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
+    window_.RepaintOneShot(gRedrawSongListsOnly, true, false);
 }
 
 // ---- the hover highlight and the menus ------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "theater/views/player_controls.h"
 #include "theater/views/theater_view_services.h"
 #include "theater/window/base/common.h"
+#include "theater/window/base/redraw_kinds.h"
 #include "theater/window/base/screen_layout.h"
 #include "theater/window/base/settings.h"
 #include "theater/window/base/window.h"
@@ -194,9 +195,16 @@ bool TPlayAdapter::RedrawNeeded() const
     return window_.IsRedrawNeeded();
 }
 
-void TPlayAdapter::RepaintNow()
+void TPlayAdapter::RepaintNow(TPlayRepaint area)
 {
-    views_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
+    // The song lists and the play bar show the new state at once; the browser below them did not
+    // change with it.
+    if (area == TPlayRepaint::SongLists)
+        window_.RepaintOneShot(gRedrawSongListsOnly, true, true);
+    else if (area == TPlayRepaint::UpToPlayBar)
+        window_.RepaintOneShot(gRedrawUpToPlayBar, true, true);
+    else
+        views_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
 }
 
 void TPlayAdapter::RepaintPosition()
@@ -206,8 +214,12 @@ void TPlayAdapter::RepaintPosition()
     window_.RepaintQuick();
 }
 
-void TPlayAdapter::RequestRepaint(int)
+void TPlayAdapter::RequestRepaint(int level)
 {
+    if (level == 2) {
+        window_.RepaintOneShot(gRedrawSongListsOnly, true, false);
+        return;
+    }
     window_.MarkRedrawNeeded();
     views_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
 }

@@ -85,7 +85,7 @@ public:
     // TPlayStateHost (adapters/play_adapter.cpp; the exports in adapters/play_adapter_snapshot.cpp).
     void SetLastPlayStateCode(int code) override;
     bool RedrawNeeded() const override;
-    void RepaintNow() override;
+    void RepaintNow(TPlayRepaint area) override;
     void RepaintPosition() override;
     void RequestRepaint(int level) override;
     void MarkNewSongPicture() override;

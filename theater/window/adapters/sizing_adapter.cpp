@@ -12,13 +12,49 @@
 #include "theater/window/picture/box.h"
 #include "theater/window/picture/painter.h"
 
+#include <QResizeEvent>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
 // The show commands a placement records.
 constexpr std::uint32_t kShowNormal = 1;
 constexpr std::uint32_t kShowMaximized = 3;
+
+// A window manager that never answers with the normal size does not keep the window from
+// being maximised.
+constexpr int kPlacedWaitMs = 1000;
+
+// Maximises the window once the window system reports it at the size the widget has (the
+// window manager has placed it at its normal bounds), or after kPlacedWaitMs.
+class TMaximiseWhenPlaced final : public QObject {
+public:
+    TMaximiseWhenPlaced(QWidget& widget, QWindow& native) : QObject(&widget), widget_(widget)
+    {
+        native.installEventFilter(this);
+        QTimer::singleShot(kPlacedWaitMs, this, [this] { maximise(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && event->spontaneous()
+            && static_cast<QResizeEvent*>(event)->size() == widget_.size())
+            maximise();
+        return false;
+    }
+
+private:
+    void maximise()
+    {
+        widget_.showMaximized();
+        deleteLater();
+    }
+
+    QWidget& widget_;
+};
 
 }  // namespace
 
@@ -65,20 +101,46 @@ WindowPlacement TSizingAdapter::CurrentPlacement() const
     return placement;
 }
 
-void TSizingAdapter::ApplyPlacement(const WindowPlacement& placement)
+bool TSizingAdapter::applyNormalBounds(const WindowPlacement& placement)
 {
+    delete pendingMaximise_.data();
     vcl::TForm& form = window_.Form();
+    const QSize before = form.Widget()->size();
     form.SetWindowState(vcl::TWindowState::wsNormal);
     form.SetBounds(placement.normalLeft, placement.normalTop, placement.normalRight - placement.normalLeft,
                    placement.normalBottom - placement.normalTop);
+    return form.Widget()->size() != before;
+}
+
+void TSizingAdapter::ApplyPlacement(const WindowPlacement& placement)
+{
+    applyNormalBounds(placement);
     if (placement.showCmd == kShowMaximized)
-        form.SetWindowState(vcl::TWindowState::wsMaximized);
+        window_.Form().SetWindowState(vcl::TWindowState::wsMaximized);
+}
+
+// The window takes its normal size at once, but the window manager only once it has let the
+// window leave full screen. Maximised before that, it keeps the size it had, which is often the
+// maximised one: no new size comes back, and the window goes on drawing at its normal size.
+void TSizingAdapter::ReturnToPlacement(const WindowPlacement& placement)
+{
+    const bool resized = applyNormalBounds(placement);
+    if (placement.showCmd != kShowMaximized)
+        return;
+    QWidget& widget = *window_.Form().Widget();
+    QWindow* native = widget.windowHandle();
+    if (!resized || !native || !widget.isVisible()) {
+        window_.Form().SetWindowState(vcl::TWindowState::wsMaximized);
+        return;
+    }
+    pendingMaximise_ = new TMaximiseWhenPlaced(widget, *native);
 }
 
 // Qt's full-screen window has no frame: its client area takes the monitor, which is where the
 // placed frame puts it.
 void TSizingAdapter::EnterFullScreen(const vcl::TMonitor& monitor, const vcl::TRect&)
 {
+    delete pendingMaximise_.data();
     vcl::TForm& form = window_.Form();
     QWidget* window = form.Widget();
     // The own frame lies outside the monitor, as the placed frame would put it.

@@ -11,6 +11,9 @@
 #include "theater/window/base/part.h"
 #include "theater/window/input/sizing.h"
 
+#include <QObject>
+#include <QPointer>
+
 class TMainPictureBox;
 class TMainPictureBoxHost;
 class TMainPicturePainter;
@@ -30,6 +33,7 @@ public:
     vcl::TRect FrameBounds() const override;
     WindowPlacement CurrentPlacement() const override;
     void ApplyPlacement(const WindowPlacement& placement) override;
+    void ReturnToPlacement(const WindowPlacement& placement) override;
     void EnterFullScreen(const vcl::TMonitor& monitor, const vcl::TRect& frameRect) override;
     void LeaveFullScreen() override;
     int DisplayMode() const override;
@@ -44,10 +48,15 @@ public:
     void SetWindowOpacity(int alpha) override;
 
 private:
+    // Sets the normal state and bounds; whether the window's size changed.
+    bool applyNormalBounds(const WindowPlacement& placement);
+
     TTheaterWindow& window_;
     TWindowPart<TFiltersAdapter> searchBox_;
     TTheaterViewServices& views_;
     TMainPictureBoxHost& pictureHost_;
     TWindowPart<TMainPictureBox> mainBox_;
     TWindowPart<TMainPicturePainter> mainPainter_;
+    // The maximise waiting for the window manager to give the window its normal bounds.
+    QPointer<QObject> pendingMaximise_;
 };

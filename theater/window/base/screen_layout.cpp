@@ -69,8 +69,13 @@ TTheaterLayout ComputeTheaterLayout(const TLayoutInput& in)
         l.HistoryRows = 6;
     else
         l.HistoryRows = 7;
-    l.HistoryCellSize
-        = std::min(evenDown((avail - m - l.HistoryRows * 5 + 5) / l.HistoryRows), kHistoryCellMax);
+    const auto cellSize
+        = [&](int rows) { return std::min(evenDown((avail - m - rows * 5 + 5) / rows), kHistoryCellMax); };
+    // The song lists' tab columns are a cell wide: where that is too narrow for their captions,
+    // the history columns take fewer, larger cells, up to the largest cell.
+    while (l.HistoryRows > 1 && cellSize(l.HistoryRows) < std::min(in.TabColumnNeeds, kHistoryCellMax))
+        --l.HistoryRows;
+    l.HistoryCellSize = cellSize(l.HistoryRows);
 
     // First step: a window narrower than the screen gets a smaller box, less so when both
     // lists share the room beside it.

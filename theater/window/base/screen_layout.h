@@ -50,6 +50,8 @@ struct TLayoutInput {
     bool ShowFolderFilterBar = true;
     bool ShowArtistPlaylist = true, ShowCustomPlaylist = true;
     bool ShowPlaylistHistory = true, ShowArtistHistory = true;
+    // The narrowest tab column beside the song lists that shows its captions whole.
+    int TabColumnNeeds = 0;
     // The user's own box, applied while the window is maximised or in real full screen.
     std::optional<vcl::TRect> AltImageRect;
     bool MaximizedOrFullscreen = false;

@@ -55,6 +55,10 @@ public:
     // ---- the repaint owed ---------------------------------------------------------------------
     virtual bool IsRedrawNeeded() const = 0;
     virtual void MarkRedrawNeeded() = 0;
+    // A repaint narrowed to the one-shot kind (base/redraw_kinds.h) it sets; with skipBrowser the
+    // album browser keeps its pixels. While a complete repaint is owed that one is made instead,
+    // unless evenWhenOwed: then the area is painted now and the complete repaint still follows.
+    virtual void RepaintOneShot(bool& kind, bool skipBrowser, bool evenWhenOwed) = 0;
     // Painting is allowed (after the first show's layout) and no repaint is under way.
     virtual bool CanPaintNow() const = 0;
     virtual bool IsPaintEnabled() const = 0;

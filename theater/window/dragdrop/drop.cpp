@@ -130,11 +130,23 @@ void TTheaterDrop::dragEnter(const vcl::TFormDropTarget::TDragInfo& Info, Qt::Dr
         Effect = Qt::IgnoreAction;
     else
         Effect = Qt::CopyAction;
+    repaintListsUnderDrag();
 }
 
 void TTheaterDrop::dragOver(const vcl::TFormDropTarget::TDragInfo& Info, Qt::DropAction& Effect)
 {
     Effect = DragDropUpdateData(host_.ScreenToClient(Info.ScreenPoint)) ? Qt::CopyAction : Qt::IgnoreAction;
+    repaintListsUnderDrag();
+}
+
+// While songs move over the lists the place they would land follows the cursor; once more as
+// they leave the lists, so that no place is left behind.
+void TTheaterDrop::repaintListsUnderDrag()
+{
+    const bool over = (formats_ & dragformat::kAudioFile) != 0 && host_.OverSongLists(point_);
+    if (over || overLists_)
+        host_.RepaintSongLists();
+    overLists_ = over;
 }
 
 void TTheaterDrop::dragLeave()
@@ -149,6 +161,7 @@ void TTheaterDrop::resetDrag()
     hasTarget_ = false;
     formats_ = 0;
     overActive_ = false;
+    overLists_ = false;
     host_.EndDropHighlight();
 }
 

@@ -74,6 +74,10 @@ public:
     // The drag left or dropped: the hover highlight taken away.
     virtual void EndDropHighlight() = 0;
     virtual void RedrawScreen(int Flags) = 0;
+    // Songs dragged over the song lists show there where they would land: whether the point lies
+    // over a list, and a repaint of the lists alone.
+    virtual bool OverSongLists(const QPoint& Point) const = 0;
+    virtual void RepaintSongLists() = 0;
     virtual TDropObject ResolveDropElem(const TElem& Elem) = 0;
 
     // What drops do.
@@ -133,6 +137,7 @@ private:
     void dragLeave();
     void drop(const vcl::TFormDropTarget::TDragInfo& Info, Qt::DropAction& Effect);
     void resetDrag();
+    void repaintListsUnderDrag();
     bool storeDroppedPicture(const TDropObject& Target, const QImage& Bitmap, const QStringList& Files);
 
     TTheaterDropHost& host_;
@@ -142,4 +147,5 @@ private:
     TDropObject dropObject_;
     bool hasTarget_ = false;
     bool overActive_ = false;
+    bool overLists_ = false;  // the last hover repainted the lists
 };

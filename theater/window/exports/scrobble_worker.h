@@ -4,8 +4,8 @@
 // from the chart manager's counted-play callback) join the backlog, which the window thread
 // owns and keeps in "LastFMCache.txt", and are queued to one background worker that submits
 // them through the scrobbler client one by one: after a failure it pauses level x 10 seconds
-// (the level grows by one per failure up to 12 and shrinks by one per success down to 3 at
-// most), and it never submits more than once every two seconds. Every pause runs on the
+// (the level grows by one per failure up to 12; a success takes one off and brings it down
+// to 3 at once when it was higher), and it never submits more than once every two seconds. Every pause runs on the
 // replaceable clock and ends at once when the worker is stopped.
 //
 // The worker reports through the host's result post (kind 3 of the result message): nothing

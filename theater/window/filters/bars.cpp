@@ -1,8 +1,10 @@
 #include "theater/window/filters/bars.h"
 
+#include "foundation/gui/window_helpers.h"
 #include "library/model/album_orders.h"
 #include "library/model/model_globals.h"
 #include "library/model/multi_album_settings.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/timer.h"
 #include "theater/views/nav_history.h"
 #include "theater/window/base/timer.h"
@@ -42,6 +44,11 @@ TFilterBars::TFilterBars(vcl::TComponent* owner, TFilterBarsHost& host, TTheater
     ExpandAllFolderLevels();
     for (int code : kShownByDefault)
         EntryVisible[std::size_t(code)] = true;
+    navHistoryMenu_ = std::make_unique<vcl::TPopupMenu>(nullptr);
+    navHistoryMenu_->Name = QStringLiteral("mnNavHistoryItem");
+    vcl::TMenuItem* remove = AddMenuItem(navHistoryMenu_->Items(), QStringLiteral("Remove"), 0,
+                                         [this](vcl::TComponent*) { mnNavHistoryItemRemoveClick(); });
+    remove->Name = QStringLiteral("mnNavHistoryItemRemove");
 }
 
 TFilterBars::~TFilterBars() = default;
@@ -89,6 +96,11 @@ void TFilterBars::NavigationClick(int code)
         return;
     }
     host_.RepaintBars();
+}
+
+void TFilterBars::mnNavHistoryItemRemoveClick()
+{
+    host_.HistoryRemove();
 }
 
 void TFilterBars::EntryClick(int value)

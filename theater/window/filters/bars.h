@@ -1,10 +1,10 @@
 #pragma once
 
 // The band of bars between the song lists and the album browser: the navigation strip (history
-// back and forward, the caption of what the browser shows, artist shuffle, the next album), the
-// filter row (album search box and its buttons, the filter entries with their "+" buttons, the
-// show-songs toggle), the folder and genre row, and above the browser the sort bar, the preview
-// bands and the view options. TFilterBars paints them into the window's off-screen picture at
+// back and forward, the caption of what the browser shows with its menu, artist shuffle, the next
+// album), the filter row (album search box and its buttons, the filter entries with their "+"
+// buttons, the show-songs toggle), the folder and genre row, and above the browser the sort bar,
+// the preview bands and the view options. TFilterBars paints them into the window's off-screen picture at
 // each full repaint, registers an element for each clickable part and handles its clicks; what
 // an entry does to the album list is TTheaterFilters'.
 //
@@ -27,6 +27,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -78,6 +79,8 @@ public:
     virtual TNavHistory* History() = 0;
     virtual bool HistoryBack() = 0;
     virtual bool HistoryForward() = 0;
+    // The step the strip's caption names dropped, the one before it shown; the host repaints.
+    virtual bool HistoryRemove() = 0;
     // The albums the browser row shows now, left to right; moving the row to an album.
     virtual std::vector<TAlbum*> BrowserRowAlbums() = 0;
     virtual void LocateBrowserAlbum(TAlbum* album) = 0;
@@ -168,6 +171,10 @@ public:
     // ---- handlers (the elements' values) ---------------------------------------------------------
     // Navigation strip codes: 1 back, 2 forward, 5 artist shuffle, 9 the next album.
     void NavigationClick(int code);
+    // The menu a right click on the strip's caption opens (mnNavHistoryItem): "Remove"
+    // (mnNavHistoryItemRemove) drops the step the caption names.
+    vcl::TPopupMenu* mnNavHistoryItem() const { return navHistoryMenu_.get(); }
+    void mnNavHistoryItemRemoveClick();
     // A filter entry's index, or 1000 + index for its "+" button.
     void EntryClick(int value);
     // A sort bar entry: its order, or the default order when that order is already current.
@@ -229,5 +236,6 @@ private:
     std::optional<TTheaterFilters::TVisibleStamp> bandsStamp_;
     int searchRight_ = 0;
     int navigationLeft_ = 0;
+    std::unique_ptr<vcl::TPopupMenu> navHistoryMenu_;
     std::vector<std::pair<vcl::TRect, TBarId>> expandButtons_;
 };

@@ -172,8 +172,10 @@ void TFilterBars::paintNavigation(vcl::TCanvas& canvas, const TBarsGeometry& g, 
                   shuffle ? text(colors, clrMain) : text(colors, clrHistory), false);
     if (gElemManager)
         gElemManager->AddPassiveElem(box, kHelpNavRegion);
-    addClick(box, shuffle ? QString() : caption, shuffle ? kHelpNavCaptionShuffle : kHelpNavCaption, 5,
-             [this] { NavigationClick(5); });
+    if (TElem* elem
+        = addClick(box, shuffle ? QString() : caption, shuffle ? kHelpNavCaptionShuffle : kHelpNavCaption, 5,
+                   [this] { NavigationClick(5); }))
+        elem->SetPopupMenu(navHistoryMenu_.get(), nullptr, 0);
 
     const bool back = history && history->HasBack();
     const bool forward = history && history->HasForward();
@@ -268,8 +270,9 @@ void TFilterBars::paintFilterRow(vcl::TCanvas& canvas, const TBarsGeometry& g, c
     if (!FilterRowShown())
         return;
     // The entries: as wide as their texts with the padding, which shrinks when they do not fit;
-    // then the font shrinks to the readable floor. Entries that still find no room are left out
-    // whole rather than shown cut.
+    // then the font shrinks to the readable floor. Two entries closer than two word spaces read
+    // as one entry of several words: neither the padding nor a separator's margin shrinks below
+    // that. Entries that still find no room are left out whole rather than shown cut.
     const std::vector<int> entries = ShownEntries();
     const int free = arrowLeft - m - (searchRight_ + m);
     const vcl::TFont rowFont = canvas.Font;
@@ -279,9 +282,10 @@ void TFilterBars::paintFilterRow(vcl::TCanvas& canvas, const TBarsGeometry& g, c
         const int code = kFilterEntryCodes[entry];
         return otherActive && !filters_.IsFilterEntryActive(entry) && code != 0 && code != 50;
     };
-    int separatorWidth = 0, plusWidth = 0, textWidth = 0, textCount = 0;
+    int separatorWidth = 0, plusWidth = 0, textWidth = 0, textCount = 0, minGap = 0;
     const auto measure = [&] {
-        separatorWidth = canvas.TextWidth(QStringLiteral("|")) + m;
+        minGap = 2 * canvas.TextWidth(QStringLiteral(" "));
+        separatorWidth = canvas.TextWidth(QStringLiteral("|")) + std::max(m, minGap);
         plusWidth = canvas.TextWidth(QStringLiteral("+")) + 2;
         textWidth = 0;
         textCount = 0;
@@ -295,12 +299,12 @@ void TFilterBars::paintFilterRow(vcl::TCanvas& canvas, const TBarsGeometry& g, c
             }
         }
         canvas.Font.Style = 0;
-        return textWidth <= free;
+        return textWidth + textCount * minGap <= free;
     };
     ShrinkFontUntil(canvas, measure);
     int padding = 2 * m;
     if (textCount > 0 && textWidth + textCount * padding > free)
-        padding = std::clamp((free - textWidth) / textCount, 0, m);
+        padding = std::max(minGap, std::min((free - textWidth) / textCount, m));
     const int total = textWidth + textCount * padding;
     int x = searchRight_ + m + std::max(0, (free - total) / 2);
     const int runEnd = arrowLeft - m;

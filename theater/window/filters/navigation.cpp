@@ -53,6 +53,16 @@ bool TWindowNavigation::GoForward()
     return stepped(History.GoForward());
 }
 
+bool TWindowNavigation::RemoveCurrent()
+{
+    const bool removed = History.HasBack();
+    if (removed)
+        History.StepBack();
+    RedrawScreen();
+    RestartTimer(tmHistoryUpdateTimer);
+    return removed;
+}
+
 bool TWindowNavigation::stepped(bool moved)
 {
     if (moved)

@@ -43,6 +43,10 @@ public:
     // screen is repainted when the history moved, and the update timer restarted.
     bool GoBack();
     bool GoForward();
+    // The history bar's "Remove": the step it names is dropped (not kept as a step forward) and
+    // the one before it restored; the screen is repainted either way. False when there was no
+    // step before it.
+    bool RemoveCurrent();
 
     // TNavHistoryWindow.
     const TBrowserFilters& Filters() override;

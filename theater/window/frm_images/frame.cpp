@@ -89,7 +89,13 @@ void TFrmImages::PaintNonClient(vcl::TCanvas& canvas)
     canvas.Font.Style = vcl::fsBold;
     canvas.Font.Color = text;
     canvas.Brush.Style = vcl::TBrushStyle::bsClear;
-    canvas.TextOut((w - canvas.TextWidth(gWindowTitle)) / 2,
+    const TCaptionButtons buttons = GetCaptionButtonRects(m, false);
+    const int itemWidth
+        = canvas.TextWidth(gHelpInfos ? gHelpInfos->GetHelpText(217) : QString()) + kTitleMenuMargin;
+    const int menuRight = settings_.UiTheater.TitleBarMenu
+        ? kTitleMenuLeft + int(titleMenuRects_.size()) * itemWidth
+        : m.FrameX;
+    canvas.TextOut(GetTitleLeft(w, canvas.TextWidth(gWindowTitle), menuRight, buttons.Tray.left()),
                    m.FrameY + (m.CaptionHeight - canvas.TextHeight(gWindowTitle)) / 2, gWindowTitle);
 
     line(canvas, LightenColor(back, active ? 20 : 10, false), 0, 0, w, 0);
@@ -106,7 +112,6 @@ void TFrmImages::PaintNonClient(vcl::TCanvas& canvas)
     line(canvas, outer, w - 1, 0, w - 1, h);
     line(canvas, outer, 0, h - 1, w, h - 1);
 
-    const TCaptionButtons buttons = GetCaptionButtonRects(m, false);
     const auto button = [&](const QRect& r, int zone) {
         canvas.Brush.Style = vcl::TBrushStyle::bsSolid;
         canvas.Brush.Color = hotZone_ == zone ? LightenColor(back, 40, false) : back;
@@ -135,8 +140,6 @@ void TFrmImages::PaintNonClient(vcl::TCanvas& canvas)
     titleMenuRects_ = {};
     if (!settings_.UiTheater.TitleBarMenu)
         return;
-    const int itemWidth
-        = canvas.TextWidth(gHelpInfos ? gHelpInfos->GetHelpText(217) : QString()) + kTitleMenuMargin;
     const int lineHeight = canvas.TextHeight(QStringLiteral("Wg"));
     const int top = m.FrameY + (m.CaptionHeight - lineHeight) / 2;
     for (std::size_t i = 0; i < titleMenuRects_.size(); ++i) {

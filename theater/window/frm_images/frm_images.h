@@ -1,7 +1,7 @@
 #pragma once
 
 // The theater window TFrmImages, and in mini-player mode its descendant TfrmMiniPlayer
-// (mini_player_form.h): the main form of the program in theater mode. It is a thin owner: it
+// (frm_images/mini_player_form.h): the main form of the program in theater mode. It is a thin owner: it
 // makes the program-wide objects of the theater (the engine, the file manager, the cover
 // manager, the element registry, the skins), the views (album browser, song-list panels,
 // play bar) and the window's parts (settings, command protocol, now-playing snapshot, play
@@ -113,6 +113,7 @@ public:
     TTheaterSettingsContext SettingsContext() const override { return settingsContext(); }
     bool IsRedrawNeeded() const override { return RedrawNeeded; }
     void MarkRedrawNeeded() override { RedrawNeeded = true; }
+    void RepaintOneShot(bool& kind, bool skipBrowser, bool evenWhenOwed) override;
     bool CanPaintNow() const override { return PaintEnabled && !painting_; }
     bool IsPaintEnabled() const override { return PaintEnabled; }
     bool StartingUp() const override { return RedrawSuppressed; }

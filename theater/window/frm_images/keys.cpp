@@ -18,6 +18,7 @@
 #include "foundation/process/environment.h"
 #include "foundation/process/hook_seek.h"
 #include "foundation/process/runtime_libraries.h"
+#include "platform/vcl/first_frame.h"
 #include "platform/vcl/hot_key_manager.h"
 #include "platform/win/registered_messages.h"
 #include "theater/window/keys/key_input.h"
@@ -63,7 +64,11 @@ bool TFrmImages::keyMessage(win::UINT msg, win::WPARAM wParam, win::LPARAM lPara
 void TFrmImages::showKeyParts()
 {
     createKeyPages();
-    ApplyBackgroundKeys();
+    // The hook module brings the session bus and its own libraries: the first frame goes first.
+    vcl::AfterFirstFrame(*ClientWidget(), [this] {
+        if (gAppState <= 1)
+            ApplyBackgroundKeys();
+    });
     // The choice on the remote page is not kept: each start registers ("Enabled"). Without the
     // software the page has nothing to offer and stays hidden.
     const bool remote = RemoteSoftwareInstalled();

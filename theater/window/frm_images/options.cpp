@@ -40,6 +40,15 @@ void TFrmImages::createOptions()
     parts_.options_->cbOptionsAdvanced->OnClick = [this](vcl::TComponent*) { cbOptionsAdvancedClick(); };
     parts_.options_->OnEnter = [this](vcl::TComponent*) { pnlSettingsEnter(); };
     parts_.options_->OnExit = [this](vcl::TComponent*) { pnlSettingsExit(); };
+    // The pages follow the host's size once it holds them; below the panel's design size the
+    // host would cut them off.
+    parts_.optionsHost_->ClientWidget()->setMinimumSize(TOptionsPanel::kWidth + 2 * kPanelLeft,
+                                                        TOptionsPanel::kHeight + 2 * kPanelTop);
+    parts_.optionsHost_->OnResize = [this](vcl::TComponent*) {
+        if (parts_.options_->pnlSettings->Parent() == parts_.optionsHost_.get())
+            parts_.options_->SetSize(parts_.optionsHost_->ClientWidth() - 2 * kPanelLeft,
+                                     parts_.optionsHost_->ClientHeight() - 2 * kPanelTop);
+    };
 }
 
 void TFrmImages::closeOptions()

@@ -32,6 +32,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 // The sample whose height in the window font gives the line height.
@@ -81,6 +83,9 @@ void TFrmImages::CalcLayoutSliding(int slideMs)
         input.ShowArtistPlaylist = panels.ShowArtistPlaylist;
         input.ShowCustomPlaylist = panels.ShowCustomPlaylist;
     }
+    for (const auto& renderer : renderers_)
+        if (renderer)
+            input.TabColumnNeeds = std::max(input.TabColumnNeeds, renderer->TabColumnNeeds());
     input.MaximizedOrFullscreen = WindowState() == vcl::TWindowState::wsMaximized
         || (parts_.windowSizing_ && parts_.windowSizing_->RealFullscreen);
     // The user's own box, kept with the settings of this screen size while it is marked.
@@ -196,6 +201,19 @@ void TFrmImages::RedrawScreen(int Flags, std::unique_ptr<TAnimInfo> Anim, bool Q
     painting_ = false;
 }
 
+void TFrmImages::RepaintOneShot(bool& kind, bool skipBrowser, bool evenWhenOwed)
+{
+    const bool owed = evenWhenOwed && RedrawNeeded;
+    if (owed)
+        RedrawNeeded = false;
+    kind = true;
+    // A complete repaint owed paints the browser too: it may be what changed.
+    RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr, false, skipBrowser && !RedrawNeeded);
+    // A request the repaint turned away must not narrow the next one.
+    ClearRedrawKinds();
+    RedrawNeeded = RedrawNeeded || owed;
+}
+
 void TFrmImages::paintQuick()
 {
     vcl::TCanvas& canvas = Offscreen.Canvas();
@@ -253,12 +271,19 @@ void TFrmImages::paintViews(const vcl::TRect& redraw, TRedrawKind kind, bool ski
         canvas.FillRect(layout_.RightListRect);
     }
     // With both lists the artist panel paints the left list and the playlist panel the right.
-    const TRenderFlags panelFlags {TCompilationRenderer::kPaintTabs, TCompilationRenderer::kPaintBody};
+    // A panel's tab column is the history column on its outer side, shown by its own switch.
+    const auto panelFlags = [](bool historyShown) {
+        return historyShown
+            ? TRenderFlags {TCompilationRenderer::kPaintTabs, TCompilationRenderer::kPaintBody}
+            : TRenderFlags {TCompilationRenderer::kPaintBody};
+    };
+    const bool artistHistory = !parts_.viewPanels_ || parts_.viewPanels_->Switches.ShowArtistHistory;
+    const bool playlistHistory = !parts_.viewPanels_ || parts_.viewPanels_->Switches.ShowPlaylistHistory;
     vcl::TRect painted;
     renderers_[std::size_t(TRendererId::Preview)]->Paint(Offscreen, true, redraw, layout_.LeftListRect,
-                                                         panelFlags, true, painted);
+                                                         panelFlags(artistHistory), true, painted);
     renderers_[std::size_t(TRendererId::Playlist)]->Paint(Offscreen, true, redraw, layout_.RightListRect,
-                                                          panelFlags, true, painted);
+                                                          panelFlags(playlistHistory), true, painted);
     if (kind == TRedrawKind::ListsAreaOnly)
         return;
     if (!complete)

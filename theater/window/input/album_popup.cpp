@@ -159,7 +159,7 @@ TAlbumPopupState AlbumPopupState(const TAlbumPopupFacts& f)
     setVisible(s, {"mnFiles"}, files);
     setVisible(s, {"mnToGo"}, toGo);
     setVisible(s, {"mnFilesRefresh", "mnFilesManageFolder"}, album);
-    setVisible(s, {"mnFilesExplore", "mnStudioEditTags2"}, album || song);
+    setVisible(s, {"mnFilesExplore", "mnStudioEditTags2", "mnStudioSearchInternet2"}, album || song);
     setVisible(s, {"mnFilesOpenWith"}, files && toGo && f.FilesOpenWithEntries);
     selectionRule(s, f, album, inList, mainPicture);
     return s;

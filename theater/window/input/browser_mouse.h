@@ -55,7 +55,7 @@ public:
     // keys), within the track bar's range.
     static int FirstStepSpeed(const TSpeed& speed, bool arrows);
 
-    // gRedrawSongListsOnly set and the screen repainted.
+    // A repaint of the song lists' area alone (gRedrawSongListsOnly); the browser keeps its pixels.
     virtual void RedrawSongListsOnly() = 0;
 };
 

@@ -52,7 +52,7 @@ void TWindowSizing::ToggleRealFullscreen()
                                                  vcl::GetSystemMetrics(vcl::SM_CYCAPTION)));
     } else {
         host_.LeaveFullScreen();
-        host_.ApplyPlacement(RestorePlacement);
+        host_.ReturnToPlacement(RestorePlacement);
     }
     // The window's own frame comes or goes with the mode: the client area changes even where
     // the window's outer size does not (a maximised window's), and no resize would tell.

@@ -39,6 +39,10 @@ public:
     virtual vcl::TRect FrameBounds() const = 0;  // on the screen
     virtual WindowPlacement CurrentPlacement() const = 0;
     virtual void ApplyPlacement(const WindowPlacement& placement) = 0;
+    // The same on the way back from full screen, the window on the screen: a window manager
+    // gives the window its normal bounds only once it has let it leave full screen, so a
+    // maximised placement is asked for when the window has them.
+    virtual void ReturnToPlacement(const WindowPlacement& placement) = 0;
     // Puts the window on top at frameRect and into full-screen state on that monitor.
     virtual void EnterFullScreen(const vcl::TMonitor& monitor, const vcl::TRect& frameRect) = 0;
     // Leaves the full-screen state and the top of the z-order without moving the window.

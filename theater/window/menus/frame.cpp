@@ -2,6 +2,8 @@
 
 #include "theater/window/base/commands.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kButtonSide = 16;
@@ -31,6 +33,14 @@ TCaptionButtons GetCaptionButtonRects(const TFrameMetrics& frame, bool screen)
             rect->translate(at);
     }
     return buttons;
+}
+
+int GetTitleLeft(int windowWidth, int titleWidth, int menuRight, int buttonsLeft)
+{
+    const int centred = (windowWidth - titleWidth) / 2;
+    if (centred >= menuRight && centred + titleWidth <= buttonsLeft)
+        return centred;
+    return menuRight + std::max(0, (buttonsLeft - menuRight - titleWidth) / 2);
 }
 
 int GetNCHitZone(QPoint point, const TFrameMetrics& frame, const std::array<QRect, 4>& titleMenuRects)

@@ -41,6 +41,11 @@ struct TFrameMetrics {
 // 24 further left. Window coordinates, or screen coordinates with Screen.
 TCaptionButtons GetCaptionButtonRects(const TFrameMetrics& Frame, bool Screen);
 
+// The title's left edge in the caption: centred in the window, or, where that would put it
+// under the title-bar menu (ending at MenuRight) or the caption buttons (starting at
+// ButtonsLeft), centred in the caption between the two, so that nothing is drawn over it.
+int GetTitleLeft(int WindowWidth, int TitleWidth, int MenuRight, int ButtonsLeft);
+
 // The zone under the screen point: the buttons (close, maximise, minimise, tray), then the
 // title-bar menu's Files, Options, View and Help rectangles (window coordinates); 0 elsewhere.
 int GetNCHitZone(QPoint ScreenPoint, const TFrameMetrics& Frame, const std::array<QRect, 4>& TitleMenuRects);

@@ -403,6 +403,8 @@ void TTheaterMenus::addOutsideProgramItems(vcl::TMenuItem* root, vcl::TMenuItem*
         [this](vcl::TComponent*) { host_.ExploreFiles(); });
     const vcl::TNotifyEvent studio = [this](vcl::TComponent* sender) { host_.StudioCommand(sender->Tag); };
     add(files, "mnStudioEditTags2", QStringLiteral("Edit Tags..."), kStudioEditTags, studio);
+    add(files, "mnStudioSearchInternet2", QStringLiteral("Search Internet..."), kStudioSearchInternet,
+        studio);
     // The studio's other album commands and the folder and disc commands stay hidden: the studio's
     // own menus offer them.
     add(files, "mnStudioExplore2", QStringLiteral("Explore in Studio..."), kStudioExplore, studio)

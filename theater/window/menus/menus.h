@@ -47,11 +47,12 @@ enum class TPictureMenuCommand { Edit, Delete, SetFront, StoreInFiles, Refresh }
 // panel) and the rename menu's "Options..." (the album-art options on "Filenames").
 enum class TAlbumArtMenuCommand { Search, BatchSearch, SearchPanel, FilenameOptions };
 
-// The studio's actions for the album menu's "Explore...", "Edit Tags..." and "Rename..." (their
-// items' tags).
+// The studio's actions for the album menu's "Explore...", "Edit Tags...", "Rename..." and "Search
+// Internet..." (their items' tags).
 constexpr int kStudioExplore = 30;
 constexpr int kStudioEditTags = 31;
 constexpr int kStudioRename = 32;
+constexpr int kStudioSearchInternet = 34;
 
 // The switches of the mini window's options menu (mnSkins).
 enum class TMiniOption {

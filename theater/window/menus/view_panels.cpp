@@ -92,6 +92,9 @@ void TViewPanels::onMainViewClick(int tag)
         bool& history = tag == 15 ? Switches.ShowPlaylistHistory : Switches.ShowArtistHistory;
         history = !history;
         host_.SetPlaylistHistoryOption(history);
+        // The column comes or goes at once, and the artist list takes or gives back its room.
+        host_.CalcLayout(0);
+        host_.RedrawWith(kRedrawLayout);
         return;
     }
     case 17:

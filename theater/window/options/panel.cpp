@@ -3,18 +3,22 @@
 #include "platform/vcl/focus_watch.h"
 #include "theater/window/options/page_controls.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kButtonHeight = 25;
 constexpr int kMargin = 8;
 
-// A page control filling its parent sheet.
-vcl::TPageControl* innerPages(vcl::TTabSheet* sheet, const char* name, int width, int height)
+// The inner page controls fill their sheet less the outer tabs' row.
+constexpr int kTabsRow = 40;
+
+// A page control filling its parent sheet (the panel's size places it).
+vcl::TPageControl* innerPages(vcl::TTabSheet* sheet, const char* name)
 {
     auto* pages = new vcl::TPageControl(sheet);
     pages->Name = QString::fromLatin1(name);
     pages->SetParent(sheet);
-    pages->SetBounds(0, 0, width, height);
     return pages;
 }
 
@@ -35,25 +39,20 @@ TOptionsPanel::TOptionsPanel(vcl::TComponent* owner)
     pnlSettings = new vcl::TPanel(owner);
     pnlSettings->Name = QStringLiteral("pnlSettings");
     pnlSettings->SetVisible(false);
-    pnlSettings->SetBounds(0, 0, kWidth, kHeight);
 
-    const int pagesHeight = kHeight - kButtonHeight - 2 * kMargin;
     ctrlOptionsPage = new vcl::TPageControl(pnlSettings);
     ctrlOptionsPage->Name = QStringLiteral("ctrlOptionsPage");
     ctrlOptionsPage->SetParent(pnlSettings);
-    ctrlOptionsPage->SetBounds(0, 0, kWidth, pagesHeight);
 
     btnOptionsDone = new vcl::TButton(pnlSettings);
     btnOptionsDone->Name = QStringLiteral("btnOptionsDone");
     btnOptionsDone->SetCaption(QStringLiteral("Close"));
     btnOptionsDone->SetParent(pnlSettings);
-    btnOptionsDone->SetBounds(kWidth - 90 - kMargin, kHeight - kButtonHeight - kMargin, 90, kButtonHeight);
 
     cbOptionsAdvanced = new vcl::TCheckBox(pnlSettings);
     cbOptionsAdvanced->Name = QStringLiteral("cbOptionsAdvanced");
     cbOptionsAdvanced->SetCaption(QStringLiteral("Advanced Options"));
     cbOptionsAdvanced->SetParent(pnlSettings);
-    cbOptionsAdvanced->SetBounds(kMargin, kHeight - kButtonHeight - kMargin, 200, kButtonHeight);
     cbOptionsAdvanced->SetVisible(false);
 
     tabGUI = MakeOptionSheet(ctrlOptionsPage, "tabGUI", "GUI");
@@ -71,16 +70,13 @@ TOptionsPanel::TOptionsPanel(vcl::TComponent* owner)
     tabColors = MakeOptionSheet(ctrlOptionsPage, "tabColors", "Colors");
     tabOptFilters = MakeOptionSheet(ctrlOptionsPage, "tabOptFilters", "Filters");
 
-    // The inner page controls fill their sheet less the outer tabs' row.
-    const int innerWidth = kWidth - 2 * kMargin;
-    const int innerHeight = pagesHeight - 40;
-    pageKeys = innerPages(tabKeys, "pageKeys", innerWidth, innerHeight);
+    pageKeys = innerPages(tabKeys, "pageKeys");
     tabShortcuts = MakeOptionSheet(pageKeys, "tabShortcuts", "Hotkeys");
     tabHotkeys = MakeOptionSheet(pageKeys, "tabHotkeys", "Global Hotkeys");
     tabMMKeys = MakeOptionSheet(pageKeys, "tabMMKeys", "Multimedia Keyboard + Remote Control");
     tabATIRemote = MakeOptionSheet(pageKeys, "tabATIRemote", "ATI - Remote control");
 
-    ctrlAlbumArtPages = innerPages(tabAlbumArt, "ctrlAlbumArtPages", innerWidth, innerHeight);
+    ctrlAlbumArtPages = innerPages(tabAlbumArt, "ctrlAlbumArtPages");
     tabAlbumArtSearchOptions
         = MakeOptionSheet(ctrlAlbumArtPages, "tabAlbumArtSearchOptions", "Search Options");
     tabAlbumArtSaveOptions
@@ -88,22 +84,24 @@ TOptionsPanel::TOptionsPanel(vcl::TComponent* owner)
     tabAlbumArtFilenames = MakeOptionSheet(ctrlAlbumArtPages, "tabAlbumArtFilenames", "Filenames", false);
     tabAlbumArtSearchNow = MakeOptionSheet(ctrlAlbumArtPages, "tabAlbumArtSearchNow", "Search Now");
 
-    pageSFX = innerPages(tabSoundFX, "pageSFX", innerWidth, innerHeight);
+    pageSFX = innerPages(tabSoundFX, "pageSFX");
     tabSFXPlayback = MakeOptionSheet(pageSFX, "tabSFXPlayback", "Playback");
     tabEqualizer = MakeOptionSheet(pageSFX, "tabEqualizer", "Equalizer");
     tabSleepTimer = MakeOptionSheet(pageSFX, "tabSleepTimer", "Sleep Timer");
     tabExtPlayer = MakeOptionSheet(pageSFX, "tabExtPlayer", "External Player");
 
-    pageOptInternet = innerPages(tabOptInternet, "pageOptInternet", innerWidth, innerHeight);
+    pageOptInternet = innerPages(tabOptInternet, "pageOptInternet");
     tabOptInternetLastFM = MakeOptionSheet(pageOptInternet, "tabOptInternetLastFM", "Last.fm support");
     tabOptInternetWebSites = MakeOptionSheet(pageOptInternet, "tabOptInternetWebSites", "Web Sites");
     tabOptInternetProxy = MakeOptionSheet(pageOptInternet, "tabOptInternetProxy", "Proxy Settings");
 
-    pageSystem = innerPages(tabImageCache, "pageSystem", innerWidth, innerHeight);
+    pageSystem = innerPages(tabImageCache, "pageSystem");
     tabSystemStats = MakeOptionSheet(pageSystem, "tabSystemStats", "Statistics");
     tabOptSystemAutosave = MakeOptionSheet(pageSystem, "tabOptSystemAutosave", "Autosave");
     tabOptSystemImageCache = MakeOptionSheet(pageSystem, "tabOptSystemImageCache", "Image Cache");
     tabOptSystemDiskCache = MakeOptionSheet(pageSystem, "tabOptSystemDiskCache", "Disk Cache");
+
+    SetSize(kWidth, kHeight);
 
     focus_ = new vcl::TFocusWatch(
         pnlSettings->Widget(), vcl::TFocusScope::AnyWindow,
@@ -120,6 +118,20 @@ TOptionsPanel::TOptionsPanel(vcl::TComponent* owner)
 TOptionsPanel::~TOptionsPanel()
 {
     delete focus_.data();
+}
+
+void TOptionsPanel::SetSize(int width, int height)
+{
+    width = std::max(width, int(kWidth));
+    height = std::max(height, int(kHeight));
+    pnlSettings->SetBounds(pnlSettings->Left(), pnlSettings->Top(), width, height);
+    const int pagesHeight = height - kButtonHeight - 2 * kMargin;
+    ctrlOptionsPage->SetBounds(0, 0, width, pagesHeight);
+    for (vcl::TPageControl* inner : {pageKeys, ctrlAlbumArtPages, pageSFX, pageOptInternet, pageSystem})
+        inner->SetBounds(0, 0, width - 2 * kMargin, pagesHeight - kTabsRow);
+    const int rowTop = height - kButtonHeight - kMargin;
+    btnOptionsDone->SetBounds(width - 90 - kMargin, rowTop, 90, kButtonHeight);
+    cbOptionsAdvanced->SetBounds(kMargin, rowTop, 200, kButtonHeight);
 }
 
 vcl::TTabSheet* TOptionsPanel::Page(int index) const

@@ -46,6 +46,10 @@ public:
     vcl::TTabSheet* FindSheet(const QString& name) const;
     // A check box of any page on the panel by its name (ignoring case), nullptr when none.
     vcl::TCheckBox* FindCheckBox(const QString& name) const;
+    // Gives the panel that size (never less than its design size) and lays it out again: the
+    // page controls, the outer one and those inside its pages, take what the panel gains; the
+    // row under the pages keeps to the panel's bottom and "Close" to its right.
+    void SetSize(int width, int height);
 
     // The album-art page's refresh timer, which leaving the panel stops; set by that page.
     vcl::TTimer* tmUpdateAutoArt = nullptr;

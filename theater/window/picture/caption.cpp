@@ -42,16 +42,17 @@ struct TBarPainter {
     int height;
     TAlbum* album;
 
-    void addElem(const QRect& r, int value, int param, int highlight) const
+    TElem* addElem(const QRect& r, int value, int param, int highlight) const
     {
         if (!makeElems || !elems)
-            return;
+            return nullptr;
         auto* elem = new TElem(value, param);
         elem->Rect = vcl::Rect(r.left() + offsetX, r.top() + offsetY, r.right() + 1 + offsetX,
                                r.bottom() + 1 + offsetY);
         elem->SetHighlight(std::uint8_t(highlight), album, value);
         elem->PopupItem = album;
         elems->AddElem(elem);
+        return elem;
     }
 
     // A highlighted item: a vertical gradient from the bar colour lightened by base + top to
@@ -64,6 +65,20 @@ struct TBarPainter {
         DrawGradientRect(canvas, vcl::Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1),
                          LightenColor(lit, topExtra, true), true, false,
                          LightenColor(lit, bottomExtra, true));
+    }
+
+    // A globe: its outline, a meridian and the equator.
+    void linkIcon(const QRect& r, vcl::TColor color) const
+    {
+        const int side = std::max(4, std::min(r.width(), r.height()) - 6);
+        const QRect globe(r.left() + (r.width() - side) / 2, r.top() + (r.height() - side) / 2, side, side);
+        canvas.Brush.Style = vcl::TBrushStyle::bsClear;
+        canvas.Pen.Color = color;
+        canvas.Ellipse(vcl::Rect(globe.left(), globe.top(), globe.right() + 1, globe.bottom() + 1));
+        canvas.Ellipse(vcl::Rect(globe.left() + side / 4, globe.top(), globe.right() + 1 - side / 4,
+                                 globe.bottom() + 1));
+        canvas.MoveTo(globe.left(), globe.center().y());
+        canvas.LineTo(globe.right() + 1, globe.center().y());
     }
 
     void text(const QRect& r, const QString& s, vcl::TColor color) const
@@ -154,6 +169,19 @@ QRect DrawMainPicCaptionBar(vcl::TCanvas& canvas, const TCaptionBarColors& color
             p.highlight(r, 30, 30, 5);
         p.text(r, QString::number(index + 1), current && !plain ? colors.PanelText : colors.Text);
         p.addElem(r, index, 0, 18);
+    }
+
+    // The links after the overlay switch, as many as fit before the numbers.
+    int linkLeft = overlayRect.right() + 1 + margin;
+    for (int i = 0; i < state.Links.size() && linkLeft + height <= right - margin; ++i) {
+        const QRect icon(linkLeft, top, height, height);
+        p.linkIcon(icon, colors.Text);
+        if (TElem* elem = p.addElem(icon, kLink, i, 18)) {
+            elem->Hint = state.Links[i];
+            elem->PopupMenu = state.LinkMenu;
+            elem->PopupValue = kAlbumLinks;
+        }
+        linkLeft += height;
     }
     return bar;
 }

@@ -1,13 +1,15 @@
 #pragma once
 
 // The caption bar under the main picture: the album and artist picture tabs, the overlay
-// switch, the delete button, the arrows and the numbered picture buttons around the current
-// picture, painted on a canvas with an element for each clickable item. Window thread.
+// switch, an icon for each of the album's web links, the delete button, the arrows and the
+// numbered picture buttons around the current picture, painted on a canvas with an element for
+// each clickable item. Window thread.
 
 #include "platform/vcl/canvas.h"
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class TAlbum;
 class TElemList;
@@ -20,6 +22,9 @@ inline constexpr int kDelete = -3;
 inline constexpr int kLyricsSwitch = -4;
 inline constexpr int kInfoSwitch = -7;
 inline constexpr int kArrow = -21;  // Param +1 (">") or -1 ("<")
+// A link icon: Param is the link's place in its list, the popup value the list (kAlbumLinks).
+inline constexpr int kLink = -30;
+inline constexpr int kAlbumLinks = 1;
 }  // namespace CaptionValues
 
 // The window of numbered buttons: Count numbers from picture index First.
@@ -45,6 +50,8 @@ struct TCaptionBarState {
     int Current = 0;
     bool MouseOverPicture = false;
     TAlbum* Album = nullptr;  // carried by every element
+    QStringList Links;  // the names of the album's links, an icon each as far as they fit
+    void* LinkMenu = nullptr;  // the popup menu of a link icon
 };
 
 struct TCaptionBarColors {

@@ -2,11 +2,11 @@
 
 // The text over the main picture: the lyrics of the playing song (album mode) or the artist's
 // information with its links (artist mode), faded in and out over the picture, laid out in one
-// or two columns and turned page by page. OverlayLines has its own lock: the main picture's
-// worker paints from it (PaintOverlayText) while the window thread changes it.
+// or two columns and turned page by page. The overlay's lines have their own lock: the main
+// picture's worker paints from them (PaintOverlayText) while the window thread changes them.
 //
 // The layout and the fade's opacities are pure functions; the links of the artist text become
-// elements (value -21) that the window's click handler hands to OpenOverlayLink.
+// elements (value kLinkValue, -21, the link's kind as Param) whose clicks the window handles.
 
 #include "drawing/bitmap32.h"
 #include "platform/vcl/graphics.h"

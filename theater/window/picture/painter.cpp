@@ -12,16 +12,23 @@
 #include "drawing/elem.h"
 #include "drawing/elems.h"
 #include "drawing/shapes.h"
+#include "foundation/gui/window_helpers.h"
 #include "foundation/process/help_texts.h"
 #include "foundation/text/formatting.h"
 #include "library/model/album.h"
 #include "library/model/song.h"
+#include "online/http/url_helpers.h"
 #include "online/lyrics/lyrics_store.h"
+#include "online/services/web_browser.h"
+#include "platform/vcl/menus.h"
 #include "tags/facade/mp3_tag.h"
 #include "theater/window/base/screen_layout.h"
+#include "theater/window/picture/album_links.h"
 #include "theater/window/picture/box.h"
+#include "theater/window/picture/intro_picture.h"
 #include "theater/window/picture/timing.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <utility>
@@ -56,6 +63,17 @@ TMainPicturePainter::TMainPicturePainter(TMainPicturePainterHost& host, TMainPic
         gElemManager->RegisterElemList(captionElems_.get());
         gElemManager->RegisterElemList(fullScreenElems_.get());
     }
+    urlMenu_ = std::make_unique<vcl::TPopupMenu>(nullptr);
+    urlMenu_->Name = QStringLiteral("mnURL");
+    // The icons are made again on every repaint, so the link is taken as the menu opens.
+    urlMenu_->OnPopup = [this](vcl::TComponent*) {
+        const TElem* elem = gElemManager ? gElemManager->PopupElem : nullptr;
+        const int index = elem && elem->Value == CaptionValues::kLink ? int(elem->Param) : -1;
+        urlMenuFile_ = index >= 0 && index < albumUrlFiles_.size() ? albumUrlFiles_[index] : QString();
+    };
+    vcl::TMenuItem* remove = AddMenuItem(urlMenu_->Items(), QStringLiteral("Delete"), 0,
+                                         [this](vcl::TComponent*) { mnURLDeleteClick(); });
+    remove->Name = QStringLiteral("mnURLDelete");
 }
 
 TMainPicturePainter::~TMainPicturePainter()
@@ -151,9 +169,15 @@ void TMainPicturePainter::PaintMainPicture(int flags)
     // The repaint filled the box: the last frame goes back before anything else is shown.
     box_.RestoreMainPicToBuffer();
     DrawCaptionBar(false);
+    TAlbum* album = host_.LatestAlbum();
+    // Nothing played yet: the intro picture and its greeting.
+    if (!album) {
+        const TCaptionBarColors colors = host_.CaptionColors();
+        PaintIntroPicture(host_.OffscreenCanvas(), box, captionHelpText(kIntroHelpId), colors.Background,
+                          colors.Text);
+    }
     host_.PresentRect(box);
     flags |= std::exchange(pendingFlags_, 0);
-    TAlbum* album = host_.LatestAlbum();
     if (!album)
         return;
 
@@ -240,6 +264,10 @@ void TMainPicturePainter::DrawCaptionBar(bool toScreen)
     state.PictureCount = main_.GetMainPictureCount();
     state.Current = std::max(0, main_.GetMainPictureIndex());
     state.Album = album;
+    refreshUrlLists(album, false);
+    for (const QString& file : albumUrlFiles_)
+        state.Links << QFileInfo(file).completeBaseName();
+    state.LinkMenu = urlMenu_.get();
     const QRect bar = DrawMainPicCaptionBar(host_.OffscreenCanvas(), host_.CaptionColors(), true, false,
                                             captionElems_.get(), 0, 0, box, state, captionHelpText);
     const TElemEvent click
@@ -248,6 +276,27 @@ void TMainPicturePainter::DrawCaptionBar(bool toScreen)
         captionElems_->GetElem(i)->OnMouseDown = click;
     if (toScreen && !bar.isEmpty())
         host_.PresentRect(bar);
+}
+
+void TMainPicturePainter::refreshUrlLists(TAlbum* album, bool force)
+{
+    // A dropped link changes the folder, and so does a link deleted in a file manager.
+    const QDateTime stamp = album ? QFileInfo(album->GetImageStoreFolder()).lastModified() : QDateTime();
+    if (!force && album == urlAlbum_ && stamp == urlStamp_)
+        return;
+    urlAlbum_ = album;
+    urlStamp_ = stamp;
+    albumUrlFiles_ = album ? AlbumLinkFiles(*album) : QStringList();
+}
+
+void TMainPicturePainter::mnURLDeleteClick()
+{
+    if (urlMenuFile_.isEmpty())
+        return;
+    QFile::remove(std::exchange(urlMenuFile_, QString()));
+    refreshUrlLists(host_.LatestAlbum(), true);
+    host_.RepaintWith(kCaption);
+    host_.RepaintWith(0);
 }
 
 void TMainPicturePainter::SetMouseOverPicture(bool over)
@@ -290,6 +339,12 @@ void TMainPicturePainter::captionClick(TElem* elem, int, int)
         ToggleArtistInfo();
         host_.RepaintWith(kOverlayText | kNewPicture);
         return;
+    case kLink: {
+        const int index = int(elem->Param);
+        if (index >= 0 && index < albumUrlFiles_.size())
+            OpenUrlInBrowser(ReadUrlShortcut(albumUrlFiles_[index]));
+        return;
+    }
     case kArrow:
         main_.StepMainPicture(int(elem->Param));
         host_.RepaintWith(kNewPicture);

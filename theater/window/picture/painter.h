@@ -2,17 +2,20 @@
 
 // The window's side of the main picture on each repaint: which picture the box shows (the
 // current album picture of the latest album, or of its artist), whether a new one fades in, and
-// the request handed to the fade worker (TMainPictureBox); the caption bar under the box; the
-// overlay's lines (the playing song's lyrics or its artist's text); and the full-screen picture
-// view opened from the picture and closed by a click. The painter never loads a picture file
-// itself: the cover manager's records (TMainPicture) hold them. Window thread.
+// the request handed to the fade worker (TMainPictureBox); the caption bar under the box with
+// the latest album's link icons and their menu; the overlay's lines (the playing song's lyrics
+// or its artist's text); and the full-screen picture view opened from the picture and closed by
+// a click. The painter never loads a picture file itself: the cover manager's records
+// (TMainPicture) hold them. Window thread.
 
 #include "theater/window/picture/caption.h"
 #include "theater/window/picture/full_screen_picture.h"
 #include "theater/window/picture/lyrics_overlay.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QRect>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdint>
@@ -26,6 +29,9 @@ class TElemList;
 class TMainPicture;
 class TMainPictureBox;
 class TSong;
+namespace vcl {
+class TPopupMenu;
+}
 
 class TMainPicturePainterHost {
 public:
@@ -114,6 +120,12 @@ public:
     // The caption bar under the box into the off-screen picture, and with toScreen at once onto
     // the screen.
     void DrawCaptionBar(bool toScreen);
+    // The latest album's links (AlbumUrlFiles), read again when the album changes or a link of
+    // its folder came or went; the caption bar shows an icon for each.
+    const QStringList& AlbumUrlFiles() const { return albumUrlFiles_; }
+    // A link icon's menu (mnURL): "Delete" (mnURLDelete) deletes the link's file for good.
+    vcl::TPopupMenu* mnURL() const { return urlMenu_.get(); }
+    void mnURLDeleteClick();
     // The current mode's overlay is on: the lyrics in album mode, the artist text in artist mode.
     bool OverlayOn() const;
     int Mode() const;
@@ -166,6 +178,7 @@ private:
     // What follows the view's closing, whoever closed it.
     void fullScreenClosed();
     void captionClick(TElem* elem, int x, int y);
+    void refreshUrlLists(TAlbum* album, bool force);
 
     TMainPicturePainterHost& host_;
     TMainPicture& main_;
@@ -181,6 +194,11 @@ private:
     std::atomic<bool> fullScreenShown_ {false};
     TAlbum* fullScreenAlbum_ = nullptr;
     std::unique_ptr<TElemList> captionElems_;
+    QStringList albumUrlFiles_;
+    TAlbum* urlAlbum_ = nullptr;
+    QDateTime urlStamp_;  // the store folder's last change when the links were read
+    std::unique_ptr<vcl::TPopupMenu> urlMenu_;
+    QString urlMenuFile_;  // the link of the icon the menu opened on
     std::unique_ptr<TElemList> fullScreenElems_;
     mutable std::mutex overlaySettingsLock_;
     TOverlaySettings overlaySettings_;

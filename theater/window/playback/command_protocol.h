@@ -82,7 +82,8 @@ public:
     virtual void PauseCurrentDeckNow() = 0;  // no fade
     virtual void RestartCurrentDeck() = 0;  // volume 100, no other deck paused
     virtual void RereadWaveVolume() = 0;
-    // After the play-state notice: the main picture follows the playing song.
+    // After the play-state notice: the main picture follows the playing song; while the album
+    // stays the same the song lists are repainted at once (a pause or another song of it).
     virtual void FollowPlayingSong() = 0;
 
     // The mini player.

@@ -8,6 +8,15 @@ namespace {
 // Change flags of a start: another deck, another album, another artist.
 constexpr int kOtherDeckAlbumOrArtist = 0x0D;
 
+// Another song of the album shown repaints the song lists; the same song going on (a resume)
+// changes only what lies down to the play bar.
+TPlayRepaint startRepaint(int flags)
+{
+    if ((flags & kOtherDeckAlbumOrArtist) != 0)
+        return TPlayRepaint::Whole;
+    return flags == 0 ? TPlayRepaint::UpToPlayBar : TPlayRepaint::SongLists;
+}
+
 bool chartedDeck(int deck)
 {
     return deck == 0 || deck == 1;
@@ -86,7 +95,7 @@ void TPlayStateHandler::started(int deck, int flags, TSongInPlay* songInPlay)
     if ((flags & kOtherDeckAlbumOrArtist) == 0)
         host_.MarkNewSongPicture();
     startRepainting_ = true;
-    host_.RepaintNow();
+    host_.RepaintNow(startRepaint(flags));
     startRepainting_ = false;
     host_.NotifyPlayState(1);
     if (chartedDeck(deck)) {
@@ -111,7 +120,7 @@ void TPlayStateHandler::position(TSongInPlay* songInPlay)
 {
     const TSong* song = songInPlay ? songInPlay->Song : nullptr;
     if (host_.RedrawNeeded()) {
-        host_.RepaintNow();
+        host_.RepaintNow(TPlayRepaint::Whole);
     } else if (song == lastPositionSong_) {
         host_.RepaintPosition();
     } else {

@@ -14,6 +14,10 @@
 class TSong;
 class TSongInPlay;
 
+// What a repaint of the play state covers: the whole window; the song lists' area (another song
+// of the album shown); the window down to the play bar without the bars (the same song goes on).
+enum class TPlayRepaint { Whole, SongLists, UpToPlayBar };
+
 // The play modes of the current song-list renderer that the handler reads.
 struct TRendererModes {
     bool Repeat = false;
@@ -41,8 +45,11 @@ public:
     // Painting.
     virtual bool RedrawNeeded() const = 0;
     virtual void SetRedrawNeeded() = 0;
-    virtual void RepaintNow() = 0;  // the whole window, at once
+    // At once. A narrower area is painted even while a complete repaint is owed, which then
+    // still follows.
+    virtual void RepaintNow(TPlayRepaint area) = 0;
     virtual void RepaintPosition() = 0;  // only what moves with the play position
+    // Level 1 the whole window, level 2 the song lists' area (another song of the album shown).
     virtual void RequestRepaint(int level) = 0;
     virtual void MarkNewSongPicture() = 0;  // the main picture starts for a new song
     virtual void MarkMainPictureRepaint() = 0;

@@ -67,19 +67,31 @@ TEST(TheaterLayout, HistoryRowsFollowTheScreenAndTheRoomAboveTheBars)
         int screenHeight;
         int browserTop;  // the room above the bars is browserTop - 147
         int rows, cell;
+        int tabColumnNeeds = 0;
     };
     const Case cases[] = {
-        {1200, 800, 9, 66},  {1200, 700, 8, 64},  // 553: too little for nine
+        {1200, 800, 9, 66},
+        {1200, 700, 8, 64},  // 553: too little for nine
         {1080, 800, 8, 76},  // below 1100: never nine
-        {960, 800, 7, 88},   {960, 500, 6, 52},  // 353: below 400
+        {960, 800, 7, 88},
+        {960, 500, 6, 52},  // 353: below 400
         {800, 800, 6, 90},  // below 900; the cell stops at 90
         {1080, 1500, 8, 90},
+        // Tab captions wider than six cells: fewer, larger cells, no larger than 90.
+        {960, 500, 6, 52, 52},
+        {960, 500, 5, 64, 53},
+        {960, 500, 3, 90, 200},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.screenHeight).arg(c.browserTop).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3")
+                         .arg(c.screenHeight)
+                         .arg(c.browserTop)
+                         .arg(c.tabColumnNeeds)
+                         .toStdString());
         TLayoutInput in = FullHdLayoutInput();
         in.Screen.setHeight(c.screenHeight);
         in.BrowserTop = c.browserTop;
+        in.TabColumnNeeds = c.tabColumnNeeds;
         const TTheaterLayout l = ComputeTheaterLayout(in);
         EXPECT_EQ(l.HistoryRows, c.rows);
         EXPECT_EQ(l.HistoryCellSize, c.cell);

@@ -133,6 +133,8 @@ public:
     bool HasElemAt(const QPoint& Point) const override { return QRect(0, 0, 200, 200).contains(Point); }
     void EndDropHighlight() override {}
     void RedrawScreen(int) override {}
+    bool OverSongLists(const QPoint&) const override { return false; }  // the probe shows no lists
+    void RepaintSongLists() override {}
     TDropObject ResolveDropElem(const TElem&) override
     {
         TDropObject target;

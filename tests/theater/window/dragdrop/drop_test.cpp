@@ -115,6 +115,9 @@ public:
     }
     void EndDropHighlight() override { ++highlightsEnded; }
     void RedrawScreen(int Flags) override { redraws.push_back(Flags); }
+    // The window in these runs shows no song lists.
+    bool OverSongLists(const QPoint&) const override { return false; }
+    void RepaintSongLists() override {}
     TDropObject ResolveDropElem(const TElem& Elem) override { return elems[size_t(Elem.Value)].Object; }
     void EditStartDirs(const QString& Folder) override { libraryManager.append(Folder); }
     bool WriteGenre(const QString& File, const QString& Genre) override

@@ -966,6 +966,7 @@ public:
     TNavHistory* History() override { return nullptr; }
     bool HistoryBack() override { return false; }
     bool HistoryForward() override { return false; }
+    bool HistoryRemove() override { return false; }
     // The albums the browser row shows (none: the preview bands are not drawn).
     std::vector<TAlbum*> row;
     std::vector<TAlbum*> BrowserRowAlbums() override { return row; }

@@ -299,6 +299,47 @@ TEST_F(FrmImagesBarsTest, PaintedFilterEntriesNarrowTheBrowserAndTheNavigationSt
     EXPECT_TRUE(window->Parts().Filters()->IsFilterEntryActive(kAllEntry));
 }
 
+// A right click on the navigation strip's caption offers "Remove": the step the caption names
+// leaves the history and the browser shows the step before it; stepping back and forward again
+// passes the removed step by.
+TEST_F(FrmImagesBarsTest, TheNavigationCaptionsRemoveDropsTheStepItNames)
+{
+    openWithDecades();
+    const std::set<TAlbum*> seventies = albumsOf(1970, 1979);
+    clickElem(kHelpFirstFilterEntry + kSeventiesEntry);
+    ASSERT_TRUE(pumpUntil([&] { return showsExactly(seventies); }));
+    input.SetKeyDown(vcl::VK_CONTROL, true);
+    clickElem(kHelpFirstFilterEntry + kEightiesEntry);
+    input.SetKeyDown(vcl::VK_CONTROL, false);
+    ASSERT_TRUE(pumpUntil([&] { return showsExactly(albumsOf(1970, 1989)); }));
+
+    // The caption box, not the shuffle button of the same help id beside the arrows.
+    const auto caption = [] {
+        const TElem* widest = nullptr;
+        for (const TElem* elem : zv::test::RegisteredElems())
+            if (elem->Id == kHelpNavCaption && elem->OnMouseDown
+                && (!widest || elem->Rect.Width() > widest->Rect.Width()))
+                widest = elem;
+        return widest;
+    };
+    ASSERT_NE(caption(), nullptr);
+    const QString removed = caption()->Hint;
+    chooseAt(centreOf(caption()->Rect), QStringLiteral("mnNavHistoryItem"),
+             QStringLiteral("mnNavHistoryItemRemove"));
+    EXPECT_TRUE(pumpUntil([&] { return showsExactly(seventies); }));
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    ASSERT_NE(caption(), nullptr);
+    EXPECT_NE(caption()->Hint, removed);
+    EXPECT_EQ(gElemManager->FindElemById(kHelpNavForward), nullptr) << "the removed step is no step forward";
+
+    clickElem(kHelpNavBack);
+    EXPECT_TRUE(pumpUntil([&] { return showsExactly(albumsOf(0, 9999)); }));
+    clickElem(kHelpNavForward);
+    EXPECT_TRUE(pumpUntil([&] { return showsExactly(seventies); }));
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    EXPECT_EQ(gElemManager->FindElemById(kHelpNavForward), nullptr);
+}
+
 // A new user's filter row has an entry for each decade up to this one: the albums of the 2010's
 // and of the 2020's before the last three years are each a click away.
 TEST_F(FrmImagesBarsTest, TheDecadesAfterTheTwoThousandsHaveEntriesOfTheirOwn)

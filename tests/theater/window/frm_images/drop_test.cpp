@@ -26,7 +26,11 @@
 #include "theater/dialogs/folder_browser.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/compilation_renderer.h"
+#include "theater/views/list_metrics.h"
+#include "theater/window/base/redraw_kinds.h"
+#include "theater/window/base/redraw_regions.h"
 #include "theater/window/dragdrop/drop.h"
+#include "theater/window/menus/view_panels.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -38,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 // Named: the unity build joins this file with the other window tests.
 namespace drop_test {
@@ -203,6 +208,59 @@ TEST_F(FrmImagesDropTest, DropsOnTheWindowReachTheAlbumThePlaylistAndTheLibraryM
         EXPECT_TRUE(pumpUntil([&] { return prompt.ModalAnswers.empty(); })) << "the manager did not open";
         EXPECT_TRUE(manager);
     }
+}
+
+// Songs dragged over the playlist panel repaint the lists' area and nothing else while the drag
+// moves there (the place they would land follows the cursor), once more as the drag leaves the
+// lists for the browser, and then no more.
+TEST_F(FrmImagesDropTest, SongsDraggedOverTheListsRepaintOnlyTheListsArea)
+{
+    open();
+    TCompilation* playlist = window->Renderer(TRendererId::Playlist)->GetDisplayedCompilation();
+    ASSERT_NE(playlist, nullptr);
+    const auto data = filesData({root + QStringLiteral("/Blue - Second/01 One.wav")});
+    const std::optional<QPoint> over
+        = targetPoint(*data, [&](const TDropObject& target) { return target.Playlist == playlist; });
+    ASSERT_TRUE(over.has_value());
+    const TPanelSwitches& shown = window->Parts().ViewPanels()->Switches;
+    const QRect lists = RedrawRect(TRedrawKind::ListsAreaOnly, window->Layout(),
+                                   QSize(window->ClientWidth(), window->ClientHeight()),
+                                   TShownLists {shown.ShowArtistPlaylist, shown.ShowCustomPlaylist})
+                            .ToQRect();
+    std::vector<std::pair<TRedrawKind, QRect>> presented;
+    window->Surface().OnPresent = [&](const QImage&, const vcl::TRect& rect) {
+        presented.emplace_back(PendingRedrawKind(), rect.ToQRect());
+    };
+    // The lists' repaint and the drop highlight's own presents, nothing outside the lists.
+    const auto onlyTheLists = [&]() -> testing::AssertionResult {
+        bool repainted = false;
+        for (const auto& [kind, rect] : presented) {
+            if (!lists.contains(rect))
+                return testing::AssertionFailure() << rect.x() << "," << rect.y() << " lies outside";
+            repainted = repainted || kind == TRedrawKind::ListsAreaOnly;
+        }
+        if (!repainted)
+            return testing::AssertionFailure() << "the lists were not repainted";
+        return testing::AssertionSuccess();
+    };
+    const auto moveTo = [&](const QPoint& at) {
+        QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&surface(), &move);
+    };
+
+    presented.clear();
+    ASSERT_TRUE(dragOver(*data, *over));
+    moveTo(*over + QPoint(0, gLineHeight));
+    EXPECT_TRUE(onlyTheLists());
+
+    const vcl::TRect& browser = window->AlbumBrowser()->BrowserRect;
+    const QPoint below((browser.Left + browser.Right) / 2, (browser.Top + browser.Bottom) / 2);
+    presented.clear();
+    moveTo(below);
+    EXPECT_TRUE(onlyTheLists()) << "leaving the lists";
+    presented.clear();
+    moveTo(below + QPoint(5, 5));
+    EXPECT_TRUE(presented.empty());
 }
 
 }  // namespace drop_test

@@ -1,7 +1,7 @@
 // The album menu's outside programs and folder commands, offscreen through the real window over
 // one album of two songs: a right click on its browser cover, then "Play in external player",
 // "Enqueue in external player", the files' "Open with" program, "Explore...", "Edit Tags...",
-// "Scan for Changes" and a link of "Album URLs", each shown or hidden as the moment allows and each doing its work: the player and
+// "Search Internet...", "Scan for Changes" and a link of "Album URLs", each shown or hidden as the moment allows and each doing its work: the player and
 // the "Open with" program are small scripts that write down the arguments they got and the
 // playlist they were handed, as is the main program the studio starts as; the file manager is
 // the recording folder opener and the browser the recording browser opener.
@@ -216,6 +216,9 @@ TEST_F(FrmImagesFilesMenuTest, TheAlbumMenusOutsideProgramsAndFolderCommandsActO
     EXPECT_EQ(menu->FindByName(QStringLiteral("mnFilesOpenWith"))->Caption(), QStringLiteral("Open with"));
     EXPECT_EQ(menu->FindByName(QStringLiteral("mnStudioEditTags2"))->Caption(),
               QStringLiteral("Edit Tags..."));
+    const vcl::TMenuItem* searchInternet = menu->FindByName(QStringLiteral("mnStudioSearchInternet2"));
+    ASSERT_NE(searchInternet, nullptr);
+    EXPECT_EQ(searchInternet->Caption(), QStringLiteral("Search Internet..."));
 
     // A link the user dropped on the album earlier.
     const QString link = QStringLiteral("http://www.example.org/amber");
@@ -223,6 +226,11 @@ TEST_F(FrmImagesFilesMenuTest, TheAlbumMenusOutsideProgramsAndFolderCommandsActO
     ASSERT_TRUE(QDir().mkpath(store));
     ASSERT_TRUE(CreateUrlShortcut(store + QStringLiteral("/example.org - amber.url"), link));
     const QString added = folder + QStringLiteral("/03 Three.wav");
+    const auto studioGotTheAlbum = [&] {
+        const QStringList expected {QStringLiteral("arg ") + root, QStringLiteral("arg ") + folder,
+                                    QStringLiteral("arg ") + songs[0]};
+        EXPECT_EQ(ranWith(studio).mid(0, 3), expected);
+    };
     const struct Row {
         const char* what;
         bool playerOn;  // "Send files to external player"
@@ -236,12 +244,8 @@ TEST_F(FrmImagesFilesMenuTest, TheAlbumMenusOutsideProgramsAndFolderCommandsActO
         {"explore", false, "mnFilesExplore",
          [&] { EXPECT_TRUE(pumpUntil([&] { return explored == QStringList {folder}; })); }},
         {"album url", false, "mnInternetAlbumURLs0", [&] { EXPECT_EQ(browsed, QStringList {link}); }},
-        {"edit tags in the studio", false, "mnStudioEditTags2",
-         [&] {
-             const QStringList expected {QStringLiteral("arg ") + root, QStringLiteral("arg ") + folder,
-                                         QStringLiteral("arg ") + songs[0]};
-             EXPECT_EQ(ranWith(studio).mid(0, 3), expected);
-         }},
+        {"edit tags in the studio", false, "mnStudioEditTags2", studioGotTheAlbum},
+        {"search the internet in the studio", false, "mnStudioSearchInternet2", studioGotTheAlbum},
         {"scan for changes", false, "mnFilesRefresh",
          [&] { EXPECT_TRUE(pumpUntil([&] { return songCount() == 3; }, 30000)); }},
     };
@@ -268,7 +272,7 @@ TEST_F(FrmImagesFilesMenuTest, TheAlbumMenusOutsideProgramsAndFolderCommandsActO
         EXPECT_EQ(shown("mnExtPlayerPlayIn"), row.playerOn);
         EXPECT_EQ(shown("mnExtPlayerEnqueue"), row.playerOn);
         for (const char* item : {"mnFiles", "mnFilesRefresh", "mnFilesExplore", "mnStudioEditTags2",
-                                 "mnFilesOpenWith", "mnInternetAlbumURLs"})
+                                 "mnStudioSearchInternet2", "mnFilesOpenWith", "mnInternetAlbumURLs"})
             EXPECT_TRUE(shown(item)) << item;
         vcl::TMenuItem* links = menu->FindByName(QStringLiteral("mnInternetAlbumURLs"));
         ASSERT_EQ(links->Count(), 1);

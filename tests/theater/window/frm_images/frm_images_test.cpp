@@ -649,6 +649,20 @@ TEST_F(FrmImagesPictureTest, TheBoxShowsTheCoverOfTheAlbumThatPlaysAndFollowsThe
     EXPECT_TRUE(pumpUntil([&] { return boxShows(next); }, 30000));
 }
 
+// The background media keys wait for the window's first frame: the hook module (with its session
+// bus) takes the desktop player's name only once the window has drawn, never during its show.
+TEST_F(FrmImagesTest, TheMediaKeyHookStartsAfterTheFirstFrame)
+{
+    zv::test::HookOnBus hook;
+    ZV_REQUIRE_TOOL(hook.Start(), hook.Why().toStdString());
+    window = std::make_unique<TFrmImages>(QStringList {QStringLiteral("/Theater")});
+    window->Show();
+    ASSERT_TRUE(window->FirstShowDone());
+    EXPECT_FALSE(hook.NameOwned());
+    EXPECT_TRUE(pumpUntil([&] { return hook.NameOwned(); }, 30000));
+    EXPECT_GT(window->Surface().PresentCount(), 0);
+}
+
 // A desktop's media key while another program has the focus: the hook module publishes what
 // the theater plays, and the player's Next plays the next song through the window's media keys.
 TEST_F(FrmImagesPictureTest, TheDesktopsNextThroughTheHookModulePlaysTheNextSongAndItIsPublished)

@@ -36,6 +36,7 @@
 #include "tests/support/wav_writer.h"
 #include "theater/dialogs/theater_dialog_services.h"
 #include "theater/views/album_browser.h"
+#include "theater/views/compilation_renderer.h"
 #include "theater/views/theater_view_services.h"
 #include "theater/window/base/colors.h"
 #include "theater/window/base/settings.h"
@@ -53,6 +54,8 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -295,6 +298,43 @@ TEST_F(FrmImagesMenuItemsTest, MinimizeToTrayOfTheViewMenuIsAHiddenCheckMarkKept
         EXPECT_EQ(item->Checked(), !stored);
         window.reset();
     }
+}
+
+// "Show Playlist History" of the View menu: the history column beside the playlist goes at once
+// and stays gone in the next window (the switch is stored); chosen again, it is back.
+TEST_F(FrmImagesMenuItemsTest, ShowPlaylistHistoryOfTheViewMenuHidesTheColumnAcrossWindows)
+{
+    // A column of one colour shows nothing but the background.
+    const auto columnColors = [this](const vcl::TRect& column) {
+        std::set<QRgb> colors;
+        const QImage& front = window->Surface().Front();
+        for (int y = column.Top; y < column.Bottom; y += 2)
+            for (int x = column.Left; x < column.Right; ++x)
+                colors.insert(front.pixel(x, y));
+        return colors.size();
+    };
+    open();
+    vcl::FakeClock clock(1000000);
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    const vcl::TRect& tabs = window->Renderer(TRendererId::Playlist)->TabRect;
+    const vcl::TRect column
+        = vcl::Rect(tabs.Left, window->Layout().RightListRect.Top, tabs.Right, tabs.Bottom);
+    ASSERT_GT(column.Width(), 0);
+    ASSERT_GT(columnColors(column), 1u) << "the column shows";
+
+    openViewMenu(QStringLiteral("mnMainViewPlaylistHistory"));
+    EXPECT_FALSE(viewItem("mnMainViewPlaylistHistory")->Checked());
+    EXPECT_EQ(columnColors(column), 1u) << "the column is still shown";
+
+    window->Close();
+    window.reset();
+    open();
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    EXPECT_EQ(columnColors(column), 1u) << "the next window shows the column";
+    clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
+    openViewMenu(QStringLiteral("mnMainViewPlaylistHistory"));
+    EXPECT_TRUE(viewItem("mnMainViewPlaylistHistory")->Checked());
+    EXPECT_GT(columnColors(column), 1u) << "the column did not come back";
 }
 
 // The View menu, each time opened from its title: the MSN item and its separator show only while

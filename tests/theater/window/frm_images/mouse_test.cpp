@@ -230,7 +230,8 @@ TEST_F(FrmImagesMouseTest, ACoverClickPreviewsARightClickOpensTheAlbumMenuAndThe
                                       "mnFilesRefresh",
                                       "mnFilesManageFolder",
                                       "mnFilesExplore",
-                                      "mnStudioEditTags2"};
+                                      "mnStudioEditTags2",
+                                      "mnStudioSearchInternet2"};
     EXPECT_EQ(visibleItems(menu.Items()), expected);
     EXPECT_FALSE(window->Parts().Popup().PopupOpen);
 

@@ -184,9 +184,10 @@ TEST_F(FrmImagesNarrowTest, TheFilterRowDrawsEachOfItsCaptionsWholeInsideTheWind
             captions << aFilterNames.value(entry);
     std::vector<DrawnText> row = filterRow();
     expectWholeInside(row, captions, "filter row");
-    // The entries that find no room even at the smallest font are the last ones, left out
-    // whole: the row shows the first of them in their order, most of them at this width.
-    EXPECT_GE(row.size(), std::size_t(captions.size()) * 3 / 4);
+    // The entries that find no room even at the smallest font, with room between them, are the
+    // last ones, left out whole: the row shows the first of them in their order, more than half
+    // of them at this width.
+    EXPECT_GT(row.size(), std::size_t(captions.size()) / 2);
     EXPECT_EQ(texts(row), captions.mid(0, int(row.size())));
 
     // A filter on: the entries take their "+" buttons and still show whole.

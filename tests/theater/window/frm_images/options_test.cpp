@@ -18,6 +18,7 @@
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/timer.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/controls_outside_client.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/library_host.h"
 #include "theater/dialogs/options_host.h"
@@ -148,6 +149,45 @@ TEST_F(FrmImagesOptionsTest, OpeningTwiceKeepsOneHostOnTheTheaterAndOnlySwitches
 
     panel->btnOptionsDone->Click();
     EXPECT_FALSE(host->Showing());
+}
+
+// The user drags the host larger, on every page, then smaller than it opened: the panel takes
+// the host's client area less its margins, the page controls (outer and inner) grow with it,
+// "Close" keeps to the bottom right corner, and the host never gets so small that it cuts a
+// control off.
+TEST_F(FrmImagesOptionsTest, ResizingTheHostLaysThePagesOutAgain)
+{
+    window->ShowOptions(panel->tabGUI);
+    ASSERT_TRUE(zv::test::pumpUntil([this] { return host->Showing(); }));
+    const QSize opened(host->ClientWidth(), host->ClientHeight());
+    const QRect pages = panel->ctrlOptionsPage->Widget()->geometry();
+    const QRect close = panel->btnOptionsDone->Widget()->geometry();
+    const QSize inner = panel->pageSFX->Widget()->size();
+    vcl::TPageControl* inners[] = {panel->pageKeys, panel->ctrlAlbumArtPages, panel->pageSFX,
+                                   panel->pageOptInternet, panel->pageSystem};
+
+    const QSize grown(300, 200);
+    host->Widget()->resize(host->Widget()->size() + grown);
+    QApplication::processEvents();
+    ASSERT_EQ(QSize(host->ClientWidth(), host->ClientHeight()), opened + grown);
+    EXPECT_EQ(panel->pnlSettings->Widget()->geometry(),
+              QRect(4, 2, host->ClientWidth() - 8, host->ClientHeight() - 4));
+    EXPECT_EQ(panel->ctrlOptionsPage->Widget()->geometry(),
+              pages.adjusted(0, 0, grown.width(), grown.height()));
+    EXPECT_EQ(panel->btnOptionsDone->Widget()->geometry(), close.translated(grown.width(), grown.height()));
+    for (vcl::TPageControl* control : inners)
+        EXPECT_EQ(control->Widget()->size(), inner + grown) << control->Name.toStdString();
+    for (int i = 0; i < TOptionsPanel::kPageCount; ++i) {
+        window->ShowOptions(panel->Page(i));
+        QApplication::processEvents();
+        EXPECT_EQ(zv::test::ControlsOutsideClient(*host), QStringList()) << i;
+    }
+
+    host->Widget()->resize(200, 150);
+    QApplication::processEvents();
+    EXPECT_EQ(QSize(host->ClientWidth(), host->ClientHeight()), opened) << "smaller than it opened";
+    EXPECT_EQ(panel->btnOptionsDone->Widget()->geometry(), close);
+    EXPECT_EQ(zv::test::ControlsOutsideClient(*host), QStringList());
 }
 
 TEST_F(FrmImagesOptionsTest, TheViewsChooseByNameAndInRealFullScreenTheHostStaysOnTop)

@@ -403,6 +403,46 @@ void sleepTimerOnTheServer()
     QDir(root).removeRecursively();
 }
 
+// F10 opens the options; a click on a tab, then an arrow key moves to the next page the bar
+// shows, in the outer bar and in a page's inner one, past a page whose tab is hidden.
+void arrowKeysOnTheTabBarOnTheServer()
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    ASSERT_TRUE(zv::test::InitTheaterEnvironment());
+    gSilentOutput = true;
+    vcl::ScriptedPrompt prompt;
+    const std::unique_ptr<TFrmImages> theater = startTheater();
+    TFrmImages& window = *theater;
+    ASSERT_TRUE(pressF10(window)) << "F10 did not open the options";
+    TOptionsPanel& panel = *window.Parts().OptionsPanel();
+    const QString host = QString::number(window.Parts().OptionsHost()->Widget()->winId());
+    // The page holding an inner bar is opened first.
+    const struct {
+        vcl::TTabSheet* page;
+        vcl::TTabSheet* clicked;
+        const char* key;
+        vcl::TTabSheet* shown;
+    } cases[] = {
+        {nullptr, panel.tabGUI, "Right", panel.tabKeys},
+        {nullptr, panel.tabAlbumArt, "Left", panel.tabKeys},
+        {nullptr, panel.tabImageCache, "Right", panel.tabColors},  // "Names" has no tab
+        {panel.tabSoundFX, panel.tabSFXPlayback, "Right", panel.tabEqualizer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clicked->Name.toStdString() + " " + c.key);
+        // The options window is the active one, as a window manager makes the clicked window.
+        ASSERT_TRUE(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), host}));
+        if (c.page)
+            ASSERT_TRUE(clickTab(*c.page));
+        ASSERT_TRUE(clickTab(*c.clicked));
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QString::fromLatin1(c.key)}));
+        vcl::TPageControl& pages = *c.shown->PageControl();
+        EXPECT_TRUE(zv::test::pumpUntil([&] { return pages.ActivePage() == c.shown; }, 30000))
+            << "the bar shows " << (pages.ActivePage() ? pages.ActivePage()->Name.toStdString() : "nothing");
+    }
+    window.FormClose();
+}
+
 // Runs this test again in a process on an X server of its own, where it does its part.
 void runOnTheServer()
 {
@@ -421,6 +461,14 @@ TEST(FrmImagesOptionsOnXvfb, F10AndTheSchemeJungleFadeTheWindowToJunglesColoursT
 {
     if (qEnvironmentVariableIsSet(kChildVariable))
         fadeToJungleOnTheServer();
+    else
+        runOnTheServer();
+}
+
+TEST(FrmImagesOptionsOnXvfb, AfterAClickOnATabTheArrowKeysMoveBetweenThePages)
+{
+    if (qEnvironmentVariableIsSet(kChildVariable))
+        arrowKeysOnTheTabBarOnTheServer();
     else
         runOnTheServer();
 }

@@ -8,6 +8,7 @@
 
 #include "audio/audio_manager.h"
 #include "drawing/elems.h"
+#include "foundation/process/help_texts.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
 #include "library/model/album_list.h"
@@ -20,6 +21,7 @@
 #include "platform/vcl/input_pump.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/surface.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/library_host.h"
@@ -32,6 +34,7 @@
 #include "theater/window/base/redraw_regions.h"
 #include "theater/window/menus/view_panels.h"
 #include "theater/window/picture/box_slide.h"
+#include "theater/window/picture/intro_picture.h"
 #include "theater/window/playback/commands.h"
 
 #include <QDir>
@@ -41,7 +44,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Named: the test files of this folder build as one unit.
@@ -222,11 +227,58 @@ TEST_F(FrmImagesRedrawTest, LeavingASongsStarsRepaintsTheSongListsAMomentLater)
     ASSERT_GE(away.x(), 0);
     pump.MouseMove(&window->Surface(), away);
     markFront();
-    clock->Advance(200);
-    EXPECT_TRUE(pumpUntil([&] { return !presented.empty(); })) << "the lists are repainted";
     const TShownLists lists {window->Parts().ViewPanels()->Switches.ShowArtistPlaylist,
                              window->Parts().ViewPanels()->Switches.ShowCustomPlaylist};
-    EXPECT_TRUE(allInside(RedrawRect(TRedrawKind::SongListsOnly, layout(), client(), lists)));
+    const vcl::TRect songs = RedrawRect(TRedrawKind::SongListsOnly, layout(), client(), lists);
+    // A spot of the browser inside that area, marked: the lists' repaint leaves the browser alone.
+    const vcl::TPoint inBrowser((songs.Left + songs.Right) / 2, browser().BrowserRect.Bottom - 3);
+    ASSERT_TRUE(songs.Contains(inBrowser));
+    window->OffscreenBitmap().Image().setPixel(inBrowser.x(), inBrowser.y(), kUntouched);
+    clock->Advance(200);
+    EXPECT_TRUE(pumpUntil([&] { return !presented.empty(); })) << "the lists are repainted";
+    EXPECT_TRUE(allInside(songs));
+    EXPECT_EQ(offscreenAt(inBrowser), kUntouched) << "the browser was painted again";
+}
+
+// A first start with nothing played: the main picture box shows the intro picture with help text
+// 707 across its middle, in the largest size from 8 to 24 points that stays within a quarter of
+// the box's width.
+TEST_F(FrmImagesRedrawTest, WithNothingPlayedTheBoxShowsTheIntroPictureAndItsWord)
+{
+    // The program's own help texts, for this run only.
+    struct ShippedHelp {
+        std::unique_ptr<THelpInfos> saved = std::exchange(gHelpInfos, std::make_unique<THelpInfos>());
+        ~ShippedHelp() { gHelpInfos = std::move(saved); }
+    } help;
+    gHelpInfos->LoadFromFile(zv::test::sourcePath("resources/help/help.txt"));
+    ASSERT_FALSE(gHelpInfos->GetHelpText(707).isEmpty());
+    open();
+    ASSERT_EQ(window->GetLatestAlbum(), nullptr) << "something was played";
+    markFront();
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    const QRect box = layout().MainImageRect.ToQRect();
+    const QImage& front = window->Surface().Front();
+    std::set<QRgb> colors;
+    for (int y = box.top(); y <= box.bottom(); y += 3)
+        for (int x = box.left(); x <= box.right(); x += 3)
+            colors.insert(front.pixel(x, y));
+    EXPECT_GT(colors.size(), 20u) << "no picture in the box";
+    EXPECT_FALSE(colors.count(kUntouched)) << "the box was not presented";
+
+    // The word: where the box differs from the bare picture, across its middle.
+    QImage bare = front.copy();
+    vcl::TCanvas canvas(&bare);
+    const TTheaterColorScheme& scheme = window->ColorScheme();
+    PaintIntroPicture(canvas, box, QString(), scheme.clrMain.Color, scheme.clrMain.Font.Color);
+    QRect word;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (front.pixel(x, y) != bare.pixel(x, y))
+                word |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(word.isEmpty()) << "no word over the picture";
+    EXPECT_LE(word.width(), box.width() / 4);
+    EXPECT_NEAR(word.center().x(), box.center().x(), 2);
+    EXPECT_NEAR(word.center().y(), box.center().y(), word.height());
 }
 
 struct QuickCase {

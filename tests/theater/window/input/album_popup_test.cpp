@@ -55,7 +55,7 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
          "mnInternetAlbumURLs mnImage mnImageSearch mnAutoArtSearch "
          "mnAutoArtBatchSearch mnImageRename mnImageRenameOptions "
          "mnMainImageRefresh mnFiles mnToGo mnFilesRefresh mnFilesManageFolder mnFilesExplore "
-         "mnStudioEditTags2"},
+         "mnStudioEditTags2 mnStudioSearchInternet2"},
         {"the same cover while the custom playlist is busy, with web links and the outside player",
          kBrowserAlbum | kAlbum,
          [](TAlbumPopupFacts& f) {
@@ -71,7 +71,7 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
          "mnAutoArtBatchSearch mnImageRename mnImageRenameOptions mnMainImageRefresh mnFiles mnToGo "
          "mnFilesRefresh mnFilesManageFolder "
          "mnFilesExplore "
-         "mnStudioEditTags2 mnFilesOpenWith"},
+         "mnStudioEditTags2 mnStudioSearchInternet2 mnFilesOpenWith"},
         {"a song row of a queue", kSong | kQueueEntry,
          [](TAlbumPopupFacts& f) {
              f.HasSong = true;
@@ -80,7 +80,8 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
          "mnRemoveFromPlaylist mnRemoveAlbumFromPlaylist mnInternetAlbumURLs mnLyrics "
          "mnLyricsSearch mnLyricsSearchAuto mnLyricsEdit mnLyricsClear mnLyricsSongInstrumental "
          "mnLyricsSearchAllAuto "
-         "mnSelectAll mnClearSelection mnFiles mnToGo mnFilesExplore mnStudioEditTags2"},
+         "mnSelectAll mnClearSelection mnFiles mnToGo mnFilesExplore mnStudioEditTags2 "
+         "mnStudioSearchInternet2"},
         {"a song row of the artist playlist's queue", kSong | kQueueEntry,
          [](TAlbumPopupFacts& f) {
              f.HasSong = true;
@@ -90,7 +91,7 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
          "mnRemoveAlbumFromPlaylist mnInternetAlbumURLs mnLyrics mnLyricsSearch "
          "mnLyricsSearchAuto mnLyricsEdit mnLyricsClear mnLyricsSongInstrumental mnLyricsSearchAllAuto "
          "mnSelectAll "
-         "mnClearSelection mnFiles mnToGo mnFilesExplore mnStudioEditTags2"},
+         "mnClearSelection mnFiles mnToGo mnFilesExplore mnStudioEditTags2 mnStudioSearchInternet2"},
         {"a song that is not part of the list the menu acts on", kSong | kQueueEntry,
          [](TAlbumPopupFacts& f) {
              f.HasSong = true;
@@ -100,7 +101,7 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
          "mnInternetAlbumURLs mnLyrics mnLyricsSearch mnLyricsSearchAuto mnLyricsEdit "
          "mnLyricsClear mnLyricsSongInstrumental mnLyricsSearchAllAuto mnSelectAll mnClearSelection mnFiles "
          "mnToGo "
-         "mnFilesExplore mnStudioEditTags2"},
+         "mnFilesExplore mnStudioEditTags2 mnStudioSearchInternet2"},
         {"the artist information text on the main picture", kArtistInfo | kMainPicture | kInfoText,
          [](TAlbumPopupFacts& f) {
              f.HasSong = true;
@@ -110,7 +111,8 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
          },
          "mnArtistShowAlbums mnInternetQueryArtist mnInternetAlbumURLs mnInfo "
          "mnInfoSearch "
-         "mnInfoEdit mnInfoCopy mnInfoPaste mnFiles mnToGo mnFilesExplore mnStudioEditTags2"},
+         "mnInfoEdit mnInfoCopy mnInfoPaste mnFiles mnToGo mnFilesExplore mnStudioEditTags2 "
+         "mnStudioSearchInternet2"},
         {"the artist information area without the picture", kArtistInfo,
          [](TAlbumPopupFacts& f) {
              f.HasAlbum = true;
@@ -126,7 +128,8 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
              f.MainPictureShowsLyrics = true;
          },
          "mnLyrics mnLyricsSearch mnLyricsSearchAuto mnLyricsEdit mnLyricsClear mnLyricsSongInstrumental "
-         "mnLyricsSearchAllAuto mnLyricsCopy mnLyricsPaste mnFiles mnToGo mnFilesExplore mnStudioEditTags2"},
+         "mnLyricsSearchAllAuto mnLyricsCopy mnLyricsPaste mnFiles mnToGo mnFilesExplore mnStudioEditTags2 "
+         "mnStudioSearchInternet2"},
         {"the album picture on the main picture", kAlbum | kMainPicture,
          [](TAlbumPopupFacts& f) {
              f.HasAlbum = true;
@@ -140,7 +143,7 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
          "mnImageIsInlet "
          "mnImageIsFrontInside mnMainImageRefresh mnImageStoreInFiles mnFiles mnToGo mnFilesRefresh "
          "mnFilesManageFolder "
-         "mnFilesExplore mnStudioEditTags2"},
+         "mnFilesExplore mnStudioEditTags2 mnStudioSearchInternet2"},
         {"an artist picture on the main picture: no renames after the album", kArtistInfo | kMainPicture,
          [](TAlbumPopupFacts& f) {
              f.HasAlbum = true;
@@ -151,7 +154,7 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
         {"the main picture of an entry without the picture menu", kAlbum | kMainPicture | kNoPictureMenu,
          [](TAlbumPopupFacts& f) { f.HasAlbum = true; },
          "mnInternetQueryArtist mnInternetQueryAlbum mnInternetAlbumURLs mnFiles mnToGo "
-         "mnFilesRefresh mnFilesManageFolder mnFilesExplore mnStudioEditTags2"},
+         "mnFilesRefresh mnFilesManageFolder mnFilesExplore mnStudioEditTags2 mnStudioSearchInternet2"},
         {"the albums selected in the browser", kSelectedAlbums | kBrowserAlbum | kAlbum,
          [](TAlbumPopupFacts& f) {
              f.HasAlbum = true;
@@ -169,7 +172,8 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
          "mnArtistShowSimilar mnAddToNewPlaylist mnAlbumAddToPlaylist mnInternetQueryArtist "
          "mnInternetQueryAlbum "
          "mnInternetAlbumURLs mnSelectAll mnClearSelection mnRemoveAlbum mnRemoveArtist "
-         "mnFiles mnToGo mnFilesRefresh mnFilesManageFolder mnFilesExplore mnStudioEditTags2"},
+         "mnFiles mnToGo mnFilesRefresh mnFilesManageFolder mnFilesExplore mnStudioEditTags2 "
+         "mnStudioSearchInternet2"},
         {"a playlist cell of the history column", kHistoryCell | kPlaylistHistoryCell,
          [](TAlbumPopupFacts& f) {
              f.HasCompilation = true;
@@ -186,7 +190,7 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
          "mnInternetQueryAlbum mnInternetAlbumURLs mnSelectAll mnClearSelection "
          "mnPlaylistEditFilename mnNewPlaylist mnPlayListClear mnFiles mnToGo mnFilesRefresh "
          "mnFilesManageFolder "
-         "mnFilesExplore mnStudioEditTags2"},
+         "mnFilesExplore mnStudioEditTags2 mnStudioSearchInternet2"},
     };
     for (const Row& row : rows) {
         TAlbumPopupFacts facts;

@@ -44,6 +44,11 @@ public:
         Maximized = placement.flags & WPF_RESTORETOMAXIMIZED;
         Log << QStringLiteral("ApplyPlacement");
     }
+    void ReturnToPlacement(const WindowPlacement& placement) override
+    {
+        ApplyPlacement(placement);
+        Log.last() = QStringLiteral("ReturnToPlacement");
+    }
     void EnterFullScreen(const vcl::TMonitor& monitor, const vcl::TRect& frameRect) override
     {
         FullScreen = true;
@@ -136,7 +141,7 @@ TEST_F(WindowSizing, LeavingRestoresTheStoredPlacementOfAMaximisedWindow)
     host.Log.clear();
     sizing.ToggleRealFullscreen();
     EXPECT_EQ(host.Log,
-              QStringList({QStringLiteral("LeaveFullScreen"), QStringLiteral("ApplyPlacement")})
+              QStringList({QStringLiteral("LeaveFullScreen"), QStringLiteral("ReturnToPlacement")})
                   + resizeSteps);
     EXPECT_EQ(std::memcmp(&host.Placement, &before, sizeof before), 0);
     EXPECT_TRUE(host.Maximized) << "back to the maximised state with its normal bounds";

@@ -116,8 +116,8 @@ TEST(ViewPanels, TheViewMenusSwitchesAndTheirRepaints)
         {2, {"layout 0", "redraw 64"}},
         {3, {"layout 0", "redraw 64"}},
         {4, {"layout 0", "redraw 64"}},
-        {15, {"history 1"}},
-        {16, {"history 1"}},
+        {15, {"history 1", "layout 0", "redraw 64"}},
+        {16, {"history 1", "layout 0", "redraw 64"}},
         {17, {"layout 0", "redraw 9216"}},
         {5, {}},
     };

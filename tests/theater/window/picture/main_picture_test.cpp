@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <algorithm>
 #include <vector>
 
 using namespace MainPicFlags;
@@ -497,6 +498,49 @@ TEST(MainPictureCaption, TheBarShowsItsItemsAsElements)
     DrawMainPicCaptionBar(canvas, {}, true, false, &none.list, 0, 0, QRect(0, 0, 500, 500), state,
                           captionText);
     EXPECT_EQ(none.list.Count(), 0);
+}
+
+// More links than the bar has room for: the icons follow the overlay switch in the links' order,
+// each carrying its place, its name and the links' menu, and stop before the picture numbers.
+TEST(MainPictureCaption, TheLinkIconsTakeTheRoomBetweenTheSwitchAndTheNumbers)
+{
+    QImage image(600, 600, QImage::Format_ARGB32);
+    vcl::TCanvas canvas(&image);
+    TCaptionBarState state;
+    state.HasLatestAlbum = true;
+    state.HasEntry = true;
+    state.PictureCount = 30;
+    for (int i = 0; i < 40; ++i)
+        state.Links << QStringLiteral("link %1").arg(i);
+    int menu = 0;
+    state.LinkMenu = &menu;
+    CaptionElems bar;
+    DrawMainPicCaptionBar(canvas, {}, true, false, &bar.list, 0, 0, QRect(0, 0, 400, 400), state,
+                          captionText);
+
+    std::vector<const TElem*> icons;
+    int switchRight = 0;
+    int numbersLeft = 400;
+    for (int i = 0; i < bar.list.Count(); ++i) {
+        const TElem* e = bar.list.GetElem(i);
+        if (e->Value == CaptionValues::kLink)
+            icons.push_back(e);
+        else if (e->Value == CaptionValues::kLyricsSwitch)
+            switchRight = e->Rect.Right;
+        else if (e->Value >= 0 || e->Value == CaptionValues::kArrow || e->Value == CaptionValues::kDelete)
+            numbersLeft = std::min(numbersLeft, e->Rect.Left);
+    }
+    ASSERT_GT(switchRight, 0);
+    ASSERT_FALSE(icons.empty());
+    EXPECT_LT(icons.size(), 40u) << "only as many as fit";
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        EXPECT_EQ(icons[i]->Param, std::intptr_t(i));
+        EXPECT_EQ(icons[i]->Hint, QStringLiteral("link %1").arg(i));
+        EXPECT_EQ(icons[i]->PopupMenu, &menu);
+        EXPECT_EQ(icons[i]->PopupValue, CaptionValues::kAlbumLinks);
+        EXPECT_GT(icons[i]->Rect.Left, switchRight);
+        EXPECT_LE(icons[i]->Rect.Right, numbersLeft);
+    }
 }
 
 // The overlay switch's texts, each of its own width, as a language may word them.

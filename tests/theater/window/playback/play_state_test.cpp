@@ -40,10 +40,13 @@ public:
     void UpdateNowPlaying() override { Log << QStringLiteral("UpdateNowPlaying"); }
     bool RedrawNeeded() const override { return Redraw; }
     void SetRedrawNeeded() override { Redraw = true; }
-    void RepaintNow() override
+    void RepaintNow(TPlayRepaint area) override
     {
-        Redraw = false;
-        Log << QStringLiteral("RepaintNow start=%1 flags=%2")
+        if (area == TPlayRepaint::Whole)
+            Redraw = false;
+        const char* names[] = {"whole", "songs", "upToPlayBar"};
+        Log << QStringLiteral("RepaintNow %1 start=%2 flags=%3")
+                   .arg(QLatin1String(names[int(area)]))
                    .arg(Handler->StartRepainting())
                    .arg(Handler->StartFlags());
     }
@@ -133,13 +136,13 @@ TEST_F(PlayState, AStartIsChartedScrobbledAndRememberedOnlyOnThePlaylistAndAlbum
     };
     const Case cases[] = {
         {0,
-         {"NewSongPicture", "RepaintNow start=1 flags=2", "Notify 1", "Charts 1", "ChartTimer", "Scrobbler 1",
-          "SongHistory", "UpdateNowPlaying"}},
+         {"NewSongPicture", "RepaintNow songs start=1 flags=2", "Notify 1", "Charts 1", "ChartTimer",
+          "Scrobbler 1", "SongHistory", "UpdateNowPlaying"}},
         {1,
-         {"NewSongPicture", "RepaintNow start=1 flags=2", "Notify 1", "Charts 1", "ChartTimer", "Scrobbler 1",
-          "SongHistory", "UpdateNowPlaying"}},
-        {2, {"NewSongPicture", "RepaintNow start=1 flags=2", "Notify 1", "UpdateNowPlaying"}},
-        {3, {"NewSongPicture", "RepaintNow start=1 flags=2", "Notify 1", "UpdateNowPlaying"}},
+         {"NewSongPicture", "RepaintNow songs start=1 flags=2", "Notify 1", "Charts 1", "ChartTimer",
+          "Scrobbler 1", "SongHistory", "UpdateNowPlaying"}},
+        {2, {"NewSongPicture", "RepaintNow songs start=1 flags=2", "Notify 1", "UpdateNowPlaying"}},
+        {3, {"NewSongPicture", "RepaintNow songs start=1 flags=2", "Notify 1", "UpdateNowPlaying"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.deck);
@@ -150,16 +153,27 @@ TEST_F(PlayState, AStartIsChartedScrobbledAndRememberedOnlyOnThePlaylistAndAlbum
     }
 }
 
-TEST_F(PlayState, OnlyASongOfTheSameAlbumArtistAndDeckKeepsTheMainPictureGoing)
+// Another song of the album shown repaints the song lists, the same song going on (a resume)
+// the window down to the play bar, anything else the whole window.
+TEST_F(PlayState, OnlyASongOfTheSameAlbumArtistAndDeckKeepsTheMainPictureGoingAndNarrowsTheRepaint)
 {
-    // Flags: 1 other deck, 2 other song, 4 other album, 8 other artist.
-    for (const auto& [flags, newSongPicture] :
-         {std::pair {0, true}, std::pair {2, true}, std::pair {1, false}, std::pair {4, false},
-          std::pair {8, false}, std::pair {6, false}}) {
-        SCOPED_TRACE(flags);
+    struct Case {
+        int flags;  // 1 other deck, 2 other song, 4 other album, 8 other artist
+        bool newSongPicture;
+        const char* repaint;
+    };
+    const Case cases[] = {
+        {0, true, "RepaintNow upToPlayBar start=1 flags=0"}, {2, true, "RepaintNow songs start=1 flags=2"},
+        {1, false, "RepaintNow whole start=1 flags=1"},      {3, false, "RepaintNow whole start=1 flags=3"},
+        {4, false, "RepaintNow whole start=1 flags=4"},      {8, false, "RepaintNow whole start=1 flags=8"},
+        {6, false, "RepaintNow whole start=1 flags=6"},      {14, false, "RepaintNow whole start=1 flags=14"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
         make(2);
-        EXPECT_EQ(event(2, kPlayStatePlaying, flags).contains(QStringLiteral("NewSongPicture")),
-                  newSongPicture);
+        const QStringList log = event(2, kPlayStatePlaying, c.flags);
+        EXPECT_EQ(log.contains(QStringLiteral("NewSongPicture")), c.newSongPicture);
+        EXPECT_TRUE(log.contains(QLatin1String(c.repaint))) << log.join(QLatin1Char('|')).toStdString();
     }
 }
 
@@ -323,7 +337,7 @@ TEST_F(PlayState, PositionEventsRepaintOnlyWhatChanged)
     const Step steps[] = {
         {&inPlay, false, QStringList {"MainPictureRepaint", "RequestRepaint 2"} + tail},
         {&inPlay, false, QStringList {"RepaintPosition"} + tail},
-        {&inPlay, true, QStringList {"RepaintNow start=0 flags=0"} + tail},
+        {&inPlay, true, QStringList {"RepaintNow whole start=0 flags=0"} + tail},
         {&second, false, QStringList {"MainPictureRepaint", "RequestRepaint 2"} + tail},
         {&second, false, QStringList {"RepaintPosition"} + tail},
     };

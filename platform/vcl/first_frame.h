@@ -1,12 +1,15 @@
 #pragma once
 
 // Work that waits for a window's first frame: what a start can do later (the tray program's
-// start) runs once the window has drawn, not on the cores the window starts on. A window that
-// never draws (started hidden) has it run after kFirstFrameFallbackMs all the same.
+// start, the background media keys) runs once the window has drawn, not on the cores the window
+// starts on. A window that never draws (started hidden) has it run after kFirstFrameFallbackMs
+// all the same.
 
 #include <functional>
 
 class QWidget;
+
+namespace vcl {
 
 inline constexpr int kFirstFrameFallbackMs = 2000;
 
@@ -14,3 +17,5 @@ inline constexpr int kFirstFrameFallbackMs = 2000;
 // or kFirstFrameFallbackMs (on the program's clock) after this call, whichever comes first;
 // never when the window is destroyed before. Main thread.
 void AfterFirstFrame(QWidget& window, std::function<void()> work);
+
+}  // namespace vcl

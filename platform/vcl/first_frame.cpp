@@ -1,4 +1,4 @@
-#include "programs/zorvane/first_frame.h"
+#include "platform/vcl/first_frame.h"
 
 #include "platform/vcl/clock/clock.h"
 
@@ -9,14 +9,15 @@
 #include <memory>
 #include <utility>
 
+namespace vcl {
 namespace {
 
 // Lives as a child of the window: it ends with it, or once it has run the work.
 class TFirstFrame final : public QObject {
 public:
     TFirstFrame(QWidget& window, std::function<void()> work)
-        : QObject(&window), window_(window), work_(std::move(work)), timers_(vcl::Timers().Handle()),
-          fallback_(vcl::Timers().StartTimer(kFirstFrameFallbackMs, [this] { run(); }))
+        : QObject(&window), window_(window), work_(std::move(work)), timers_(Timers().Handle()),
+          fallback_(Timers().StartTimer(kFirstFrameFallbackMs, [this] { run(); }))
     {
         // The paint may go to any widget of the window: one that its children cover whole
         // gets none.
@@ -41,7 +42,7 @@ public:
 private:
     void stopFallback()
     {
-        if (const std::shared_ptr<vcl::TimerSource* const> timers = timers_.lock(); timers && fallback_)
+        if (const std::shared_ptr<TimerSource* const> timers = timers_.lock(); timers && fallback_)
             (*timers)->StopTimer(fallback_);
         fallback_ = 0;
     }
@@ -59,7 +60,7 @@ private:
 
     QWidget& window_;
     std::function<void()> work_;
-    std::weak_ptr<vcl::TimerSource* const> timers_;
+    std::weak_ptr<TimerSource* const> timers_;
     int fallback_;
 };
 
@@ -69,3 +70,5 @@ void AfterFirstFrame(QWidget& window, std::function<void()> work)
 {
     new TFirstFrame(*window.window(), std::move(work));
 }
+
+}  // namespace vcl
