@@ -6,11 +6,10 @@
 #include "drawing/plus_image.h"
 #include "foundation/files/stream_base.h"
 #include "foundation/text/log.h"
+#include "platform/files/named_file.h"
 #include "platform/vcl/picture_reader.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageWriter>
 
 #include <exception>
@@ -57,21 +56,6 @@ QByteArray encodePicture(const QImage& pixels, const QString& mimeType)
         return {};
     }
     return bytes;
-}
-
-// Writes a file that must not exist yet; false when it does or the write fails.
-bool writeNewFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        return false;
-    }
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
-    if (!written) {
-        file.remove();
-    }
-    return written;
 }
 
 }  // namespace
@@ -240,7 +224,7 @@ bool TBitmap32::SaveToPlusStream(TStream& Stream, const QString& MimeType)
 
 bool TBitmap32::SaveToJPEGFile(const QString& Path)
 {
-    if (QFileInfo::exists(Path) || qint64(width_) * height_ <= 1 || image_.isNull()) {
+    if (qint64(width_) * height_ <= 1 || image_.isNull()) {
         return false;
     }
     if (Path.toLower().endsWith(QStringLiteral(".bmp"))) {
@@ -248,12 +232,11 @@ bool TBitmap32::SaveToJPEGFile(const QString& Path)
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         image_.save(&buffer, "BMP");
-        writeNewFile(Path, bytes);
-        return QFileInfo::exists(Path);
+        return WriteNewNamedFile(Path, bytes);
     }
     try {
         const QByteArray bytes = EncodeJpeg(FlattenOnColor(image_, kJpegBackground), kJpegQuality);
-        return !bytes.isEmpty() && writeNewFile(Path, bytes);
+        return !bytes.isEmpty() && WriteNewNamedFile(Path, bytes);
     } catch (const std::exception&) {
         LogError(QStringLiteral("exception in SaveToJPEGFile: ") + Path);
     }

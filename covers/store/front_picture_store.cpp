@@ -8,9 +8,9 @@
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/text/log.h"
+#include "platform/files/named_file.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -20,16 +20,6 @@ QString frontExtension(const QString& source)
 {
     const QString ext = ExtractFileExtW(ExtractFileNameW(source)).toLower();
     return gImageExtensions.contains(ext) ? QLatin1Char('.') + ext : QStringLiteral(".jpg");
-}
-
-bool saveBytes(const QByteArray& bytes, const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    const bool ok = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    return ok;
 }
 
 class TFrontStorer {
@@ -123,7 +113,7 @@ bool storeFront(TAlbum* album, const QString& source, bool quiet, const QByteArr
         return false;
     }
     if (bytes) {
-        if (!saveBytes(*bytes, temporary)) {
+        if (!WriteNewNamedFile(temporary, *bytes)) {
             LogError(QStringLiteral("Unable to save stream sized:") + QString::number(bytes->size())
                      + QStringLiteral(" to ") + temporary);
             return false;

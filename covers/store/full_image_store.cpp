@@ -4,9 +4,9 @@
 #include "foundation/files/file_copy.h"
 #include "foundation/files/file_operations.h"
 #include "foundation/files/wide_paths.h"
+#include "platform/files/named_file.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -72,13 +72,8 @@ bool TFullImageManager::StoreImage(const QByteArray& bytes, const QString& folde
     const QString temporary = target + QStringLiteral(".xxx");
     if (!ForceDirectoriesW(folder) || !DeleteFileSafe(temporary, true))
         return false;
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        file.close();
-        DeleteFileSafe(temporary, true);
+    if (!WriteNewNamedFile(temporary, bytes))
         return false;
-    }
-    file.close();
     if (!MovePathW(temporary, target)) {
         DeleteFileSafe(temporary, true);
         return false;

@@ -1,7 +1,7 @@
 #include "covers/store/full_image_manager.h"
 
-#include "covers/store/picture_order.h"
 #include "covers/search/stream_bitmap_pair.h"
+#include "covers/store/picture_order.h"
 #include "drawing/bitmap32.h"
 #include "foundation/files/file_copy.h"
 #include "foundation/files/file_operations.h"
@@ -9,8 +9,8 @@
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/text/log.h"
+#include "platform/files/named_file.h"
 
-#include <QFile>
 
 #include <exception>
 
@@ -76,13 +76,10 @@ namespace {
 bool saveNew(const TMemoryStream& stream, const QString& target)
 {
     const QString temporary = target + QStringLiteral(".xxx");
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!WriteNewNamedFile(temporary,
+                           QByteArray::fromRawData(stream.Memory(), qsizetype(stream.ContentSize()))))
         return false;
-    const bool written
-        = file.write(stream.Memory(), stream.ContentSize()) == stream.ContentSize() && file.flush();
-    file.close();
-    if (written && MovePathW(temporary, target))
+    if (MovePathW(temporary, target))
         return true;
     DeleteFileSafe(temporary, true);
     return false;

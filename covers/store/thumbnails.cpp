@@ -6,6 +6,7 @@
 #include "drawing/bitmap32.h"
 #include "drawing/crop_resize.h"
 #include "foundation/files/file_copy.h"
+#include "foundation/files/file_operations.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/text/log.h"
 #include "library/model/album.h"
@@ -13,9 +14,10 @@
 #include "library/model/compilation.h"
 #include "library/model/model_globals.h"
 #include "library/model/song.h"
+#include "platform/files/file_name_bytes.h"
+#include "platform/files/named_file.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QBuffer>
 
 #include <cstdio>
 #include <exception>
@@ -31,13 +33,14 @@ constexpr double kThumbnailSharpen = (1.4 - 1.0) / 5.0;
 // target atomically), so a reader finds the old file or the new one, never neither.
 bool replaceWith(const QString& temporary, const QString& path)
 {
-    return std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0;
+    return std::rename(EncodeFileNameBytes(temporary).constData(), EncodeFileNameBytes(path).constData())
+        == 0;
 }
 
 // A temporary file left by a save that stopped half-way goes first; false when it stays.
 bool clearTemporary(const QString& temporary)
 {
-    return !QFileInfo::exists(temporary) || DeleteFileSafe(temporary, true);
+    return !EntryExistsW(temporary) || DeleteFileSafe(temporary, true);
 }
 
 std::unique_ptr<TBitmap32> decodeThumbnail(TAlbum& album)
@@ -47,7 +50,7 @@ std::unique_ptr<TBitmap32> decodeThumbnail(TAlbum& album)
             return preloaded;
     }
     const QString path = album.GetThumbnailPath();
-    if (!QFileInfo::exists(path))
+    if (!FileExistsW(path))
         return nullptr;
     auto picture = std::make_unique<TBitmap32>();
     if (!picture->LoadFromImageFile(path) || picture->Width() == 0) {
@@ -90,7 +93,7 @@ int LoadCompilationThumb(TCompilation& compilation, TPicInfo& record)
 {
     try {
         const QString path = compilation.GetThumbnailName();
-        if (path.isEmpty() || !QFileInfo::exists(path))
+        if (path.isEmpty() || !FileExistsW(path))
             return 0;
         auto picture = std::make_shared<TBitmap32>();
         if (picture->LoadFromImageFile(path) && picture->Width() == TPicInfo::KindWidth(record.Kind)) {
@@ -147,7 +150,10 @@ bool SaveThumbnail(TPicInfo& record, TBitmap32& picture)
 bool SaveCompilationPicture(TBitmap32& picture, const QString& path)
 {
     const QString temporary = path + QStringLiteral(".tmp");
-    if (!clearTemporary(temporary) || !picture.Image().save(temporary, "BMP"))
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!clearTemporary(temporary) || !buffer.open(QIODevice::WriteOnly)
+        || !picture.Image().save(&buffer, "BMP") || !WriteNewNamedFile(temporary, bytes))
         return false;
     return replaceWith(temporary, path);
 }
@@ -173,7 +179,7 @@ bool DeleteThumbnailFile(TModelItem* item)
     if (!album)
         return false;
     const QString path = album->GetThumbnailPath();
-    return QFileInfo::exists(path) && DeleteFileSafe(path, false);
+    return EntryExistsW(path) && DeleteFileSafe(path, false);
 }
 
 bool RefreshThumbnails(TModelItem* item)

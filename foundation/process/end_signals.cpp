@@ -16,6 +16,8 @@ constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 // The write end of the pipe that wakes the event loop; -1 while no object lives.
 std::atomic<int> gWakeFd {-1};
+// A signal that came while only the start's object lived: a request to close not yet acted on.
+std::atomic<bool> gEndRequested {false};
 
 void setAction(void (*handler)(int))
 {
@@ -28,16 +30,22 @@ void setAction(void (*handler)(int))
         ::sigaction(signal, &action, nullptr);
 }
 
+void wake(int fd)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
+}
+
 // Only async-signal-safe calls: the next end signal gets its default action, and the loop is
-// woken.
+// woken, or, before there is one, the request kept for it.
 void onSignal(int)
 {
     setAction(SIG_DFL);
     const int fd = gWakeFd.load();
-    if (fd >= 0) {
-        const char byte = 1;
-        [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
-    }
+    if (fd >= 0)
+        wake(fd);
+    else
+        gEndRequested = true;
 }
 
 }  // namespace
@@ -67,6 +75,11 @@ TEndSignals::TEndSignals(std::function<void()> onEnd) : impl_(std::make_unique<I
                      });
     gWakeFd = fds[1];
     setAction(&onSignal);
+    // A signal of the start: acted on as one that comes now, and the next ends the process.
+    if (gEndRequested.exchange(false)) {
+        setAction(SIG_DFL);
+        wake(fds[1]);
+    }
 }
 
 TEndSignals::~TEndSignals()
@@ -75,4 +88,15 @@ TEndSignals::~TEndSignals()
         return;
     setAction(SIG_DFL);
     gWakeFd = -1;
+}
+
+TStartEndSignals::TStartEndSignals()
+{
+    setAction(&onSignal);
+}
+
+TStartEndSignals::~TStartEndSignals()
+{
+    setAction(SIG_DFL);
+    gEndRequested = false;
 }

@@ -26,3 +26,18 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// The start of a program, before its window and TEndSignals exist: made first in main, before
+// anything the closing sequence cleans up, this keeps the first end signal as a request to close
+// that the TEndSignals made later acts on at once, so a session that ends the program while it
+// starts still gets its orderly close. A second signal meanwhile ends the process at once (a
+// start that hangs). Main thread only. A request no TEndSignals took is dropped with the object:
+// the program that ends without a window has already ended in order. The destructor gives the
+// signals their default action back.
+class TStartEndSignals {
+public:
+    TStartEndSignals();
+    ~TStartEndSignals();
+    TStartEndSignals(const TStartEndSignals&) = delete;
+    TStartEndSignals& operator=(const TStartEndSignals&) = delete;
+};

@@ -88,7 +88,9 @@ void computeFolders()
     gTheaterHelpFile = gHelpDir + QStringLiteral("/Theater.htm");
 }
 
-void registerMessages()
+}  // namespace
+
+void RegisterProgramMessages()
 {
     const std::pair<const char*, win::UINT*> messages[] = {
         {"Zorvane-Ping", &gWmPing},
@@ -114,6 +116,8 @@ void registerMessages()
     for (std::size_t i = 0; i < std::size(messages); ++i)
         *messages[i].second = numbers[i];
 }
+
+namespace {
 
 void openTheaterLog()
 {
@@ -185,7 +189,7 @@ bool InitEnvironment(bool trayProgram, const QStringList& arguments)
     gIsStudio = !gIsTheater && !gIsMiniPlayer && !trayProgram;
     gIsTray = !gIsTheater && !gIsMiniPlayer && !gIsStudio;
 
-    registerMessages();
+    RegisterProgramMessages();
     gRatingsFile = gMyFolder + QStringLiteral("/Ratings.xml");
 
     bool result = true;

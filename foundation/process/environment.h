@@ -89,6 +89,9 @@ extern win::UINT gWmShowStudio;
 extern win::UINT gWmShowTheater;
 extern win::UINT gWmShowMiniPlayer;
 extern win::UINT gWmMessage;
+// Looks their numbers up in the runtime folder's table (InitEnvironment does it): again in a
+// process whose runtime folder changed, so that they match what the programs there post.
+void RegisterProgramMessages();
 
 // The settings object on "Software\Kestrune\Zorvane" of the current user; owned here, created
 // by InitEnvironment, freed by FreeGlobals (nothing may use it afterwards).

@@ -3,6 +3,7 @@
 
 #include "foundation/gui/font_preload.h"
 #include "foundation/process/closed_output.h"
+#include "foundation/process/end_signals.h"
 #include "foundation/process/environment.h"
 #include "foundation/process/single_instance.h"
 #include "foundation/process/start_heap.h"
@@ -33,6 +34,8 @@ void reportFailure(const QString& what)
 
 int main(int argc, char** argv)
 {
+    // First: a session's end that comes while the program starts waits for the window to close it.
+    const TStartEndSignals startSignals;
     ReserveStartHeap();
     KeepRunningWhenOutputCloses();
     UseRuntimeFolderForQt();

@@ -121,8 +121,11 @@ void TAlbumBrowser::paintRow(vcl::TCanvas& Canvas, vcl::TBitmap& Bitmap, int Amo
         fillBackground(Canvas, BrowserRect.Left, BrowserRect.Right);
 
     TAlbumListIterator* current = window.GetCurrentAlbumIterator();
-    if (!current || !current->CurrentAlbum())
+    if (!current || !current->CurrentAlbum()) {
+        // No album passes the filters: none is shown, so none may be clicked or counted either.
+        VisibleAlbums.clear();
         return;
+    }
     auto iterator = current->CloneAlbumIterator();
     preloadAround(*iterator, -1, Amount);
     paintScrollButtons(Canvas);

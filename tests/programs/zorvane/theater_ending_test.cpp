@@ -8,6 +8,7 @@
 #include "foundation/system/settings_store.h"
 #include "platform/win/messages.h"
 #include "platform/win/registered_messages.h"
+#include "platform/win/runtime_folder.h"
 #include "platform/win/window.h"
 #include "tests/programs/zorvane/installation.h"
 #include "tests/support/build_paths.h"
@@ -155,6 +156,34 @@ TEST_F(TheaterEnding, EndSignalsRunTheClosingSequence)
         EXPECT_TRUE(closed.backlog);
         EXPECT_TRUE(closed.albumCache);
     }
+}
+
+// A session's end that comes while the theater is still starting (a desktop's quit right after
+// the start) is not lost nor deadly: once its window is there it closes as on a later SIGTERM,
+// and the closing sequence writes what it writes.
+TEST_F(TheaterEnding, ASigtermWhileTheTheaterStartsClosesItOnceItsWindowIsThere)
+{
+    const QString backlog
+        = QFile::decodeName(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/Zorvane/LastFM/LastFMCache.txt");
+    // The lock that keeps a single theater is the start's first step: the signal is sent then.
+    const QString runtime = win::RuntimeFolder();
+    ASSERT_FALSE(runtime.isEmpty());
+    const auto startLock = [&] {
+        return !QDir(runtime)
+                    .entryList({QStringLiteral("mutex-Zorvane-SingleInstance2-*.lock")}, QDir::Files)
+                    .isEmpty();
+    };
+    ASSERT_FALSE(startLock());
+    theater.setProcessChannelMode(QProcess::MergedChannels);
+    theater.start(zv::test::programPath("Zorvane"), {QStringLiteral("/Theater")});
+    ASSERT_TRUE(theater.waitForStarted(10000));
+    ASSERT_TRUE(pumpUntil(startLock, kEndingWaitMs));
+    ASSERT_EQ(FindTheaterWindow(), 0u) << "the signal comes too late to test the start";
+    ASSERT_EQ(::kill(static_cast<pid_t>(theater.processId()), SIGTERM), 0);
+    ASSERT_TRUE(endedCleanly()) << "exit status " << int(theater.exitStatus()) << ", code "
+                                << theater.exitCode() << "\n"
+                                << theater.readAll().toStdString();
+    EXPECT_TRUE(QFile::exists(backlog));
 }
 
 }  // namespace

@@ -16,11 +16,9 @@
 #include "theater/window/options/panel.h"
 
 #include "foundation/process/environment.h"
-#include "foundation/process/hook_seek.h"
 #include "foundation/process/runtime_libraries.h"
 #include "platform/vcl/first_frame.h"
 #include "platform/vcl/hot_key_manager.h"
-#include "platform/win/registered_messages.h"
 #include "theater/window/keys/key_input.h"
 #include "theater/window/keys/keys.h"
 #include "theater/window/keys/media_keys.h"
@@ -52,8 +50,7 @@ bool TFrmImages::keyMessage(win::UINT msg, win::WPARAM wParam, win::LPARAM lPara
         result = parts_.mediaKeys_->WMAppCommand(lParam);
         return true;
     }
-    static const win::UINT hookSeek = win::RegisterWindowMessage(QString::fromLatin1(kHookSeekMessage));
-    if (msg == hookSeek && parts_.mediaKeys_) {
+    if (parts_.mediaKeys_ && msg == parts_.mediaKeys_->HookSeekMessage) {
         parts_.mediaKeys_->HookSeek(int(wParam), lParam);
         result = 0;
         return true;

@@ -3,6 +3,7 @@
 #include "foundation/process/hook_seek.h"
 #include "foundation/system/system_services.h"
 #include "platform/vcl/timer.h"
+#include "platform/win/registered_messages.h"
 #include "theater/window/base/timer.h"
 
 #include <QEvent>
@@ -77,7 +78,8 @@ int AppCommandOfKey(int qtKey)
 }
 
 TMediaKeys::TMediaKeys(vcl::TComponent* owner, TMediaKeysHost& host, const TMediaKeyOptions& options)
-    : vcl::TComponent(owner), Options(options),
+    : vcl::TComponent(owner),
+      HookSeekMessage(win::RegisterWindowMessage(QString::fromLatin1(kHookSeekMessage))), Options(options),
       tmAppCommand(NewStoppedTimer(this, kTimerMs, [this](vcl::TComponent*) { tmAppCommandTimer(); })),
       host_(host)
 {}

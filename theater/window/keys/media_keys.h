@@ -86,6 +86,9 @@ public:
     // its start; past its end a seek by plays the next song (when the next key's switch is on)
     // and a seek to does nothing.
     void HookSeek(int kind, std::int64_t ms);
+    // The number of the hook module's seek message, looked up when the keys are made: each
+    // window has its own, from the table the module reads when it posts.
+    const unsigned HookSeekMessage;
     // From now on the media and volume key presses that reach the widget are commands; the
     // handled ones go no further.
     void WatchKeysOf(QWidget* widget);

@@ -149,6 +149,9 @@ protected:
     {
         static const bool environment = zv::test::InitTheaterEnvironment();
         ASSERT_TRUE(environment);
+        // Each test has a runtime folder of its own, whose table numbers the messages anew: the
+        // window's must be those the programs and modules of this test post.
+        RegisterProgramMessages();
         gSilentOutput = true;
         root = zv::test::TempEnv::root() + QStringLiteral("/music");
         QDir(root).removeRecursively();
@@ -1694,6 +1697,31 @@ TEST_F(FrmImagesTest, AFolderFilterAndASearchChangeTheShownAlbums)
     EXPECT_FALSE(window->IsSearchActive());
     EXPECT_TRUE(pumpUntil([this] { return window->AlbumBrowser()->VisibleAlbums.size() == 3; }));
     EXPECT_TRUE(pumpUntil([this] { return coversShowTheirColors(); }));
+}
+
+// A search no album passes empties the browser's row: nothing of the earlier filter stays shown
+// there, and a click where its first cover was opens nothing.
+TEST_F(FrmImagesTest, ASearchNoAlbumPassesLeavesTheRowEmptyAndItsPlacesDead)
+{
+    open();
+    scan();
+    const TAlbumBrowser& browser = *window->AlbumBrowser();
+    ASSERT_TRUE(pumpUntil([&] { return browser.VisibleAlbums.size() == 3; }));
+    TAlbum* first = browser.VisibleAlbums.front();
+    const vcl::TRect cover = browser.CoverRectOf(first);
+    TCompilationRenderer& artist = *window->Renderer(TRendererId::Preview);
+    ASSERT_FALSE(artist.ContainsAlbum(first));
+
+    window->Parts().Filters()->BeginSearch(QStringLiteral("no album is called this"), true, true, true);
+    ASSERT_TRUE(window->IsSearchActive());
+    ASSERT_TRUE(pumpUntil([this] { return window->Parts().Filters()->VisibleAlbums().empty(); }));
+    EXPECT_TRUE(pumpUntil([&] {
+        window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+        return browser.VisibleAlbums.empty();
+    })) << browser.VisibleAlbums.size()
+        << " albums of the earlier filter are still in the row";
+    gElemManager->MouseDown(vcl::TPoint((cover.Left + cover.Right) / 2, (cover.Top + cover.Bottom) / 2));
+    EXPECT_FALSE(artist.ContainsAlbum(first));
 }
 
 // The filters remember their answer for each album: a song written into an album's folder
