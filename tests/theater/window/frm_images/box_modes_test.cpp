@@ -235,11 +235,19 @@ TEST_F(FrmImagesBoxModesTest, AChangedPictureFileShowsAfterTheDelayedRepaint)
     clock->Advance(1);
     EXPECT_TRUE(pumpUntil([&] { return !boxAtRest() || boxShows(violet); }))
         << "no repaint when the delay was over";
-    // The fade's worker paces itself on the test's clock: it goes on as the clock does.
-    EXPECT_TRUE(pumpUntil([&] {
-        clock->Advance(20);
-        return boxShows(violet);
-    }));
+    // The fade's worker paces itself on the test's clock: it goes on as the clock does. The clock
+    // moves a step only once a worker has begun its next sleep, so a worker slowed by a busy
+    // machine is waited for rather than left behind a clock that runs on without it.
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            if (boxShows(violet))
+                return true;
+            const std::int64_t sleeps = clock->OtherThreadSleeps();
+            clock->Advance(20);
+            (void)pumpUntil([&] { return clock->OtherThreadSleeps() > sleeps || boxShows(violet); }, 2000);
+            return boxShows(violet);
+        },
+        120000));
     // It fades in over at most the fade's default 1.2 s once the delayed repaint asked for it.
     EXPECT_LE(clock->Peek() - 1000000, 1500 + 1200 + 20);
 }
