@@ -228,6 +228,11 @@ TEST_F(FrmImagesBoxModesTest, AChangedPictureFileShowsAfterTheDelayedRepaint)
         const auto picture = record ? record->GetCurrentBitmap() : nullptr;
         return picture && near(picture->Pixel(picture->Width() / 2, picture->Height() / 2), violet);
     }));
+    // Every picture the change set reading is read and its answer taken: an answer taken after the
+    // clock moved would start the delay again from there.
+    TkxListThread& loads = *gAlbumBitmaps->LoadThread();
+    ASSERT_TRUE(pumpUntil([&] { return loads.IsEmpty() && loads.CurrentItem() == nullptr; }));
+    zv::test::waitForEvents(10);
     clock->Advance(1500 - 1);
     // Whatever the window asked of the box meanwhile is done: it still shows the old picture.
     ASSERT_TRUE(pumpUntil(boxAtRest));
