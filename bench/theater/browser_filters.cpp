@@ -14,10 +14,10 @@
 #include "library/model/song.h"
 #include "library/model/song_list.h"
 #include "tags/facade/mp3_tag.h"
-#include "theater/window/folder_levels.h"
-#include "theater/window/key_input.h"
-#include "theater/window/preview_bands.h"
-#include "theater/window/theater_filters.h"
+#include "theater/window/filters/filters.h"
+#include "theater/window/filters/folder_levels.h"
+#include "theater/window/filters/preview_bands.h"
+#include "theater/window/keys/key_input.h"
 
 #include <benchmark/benchmark.h>
 

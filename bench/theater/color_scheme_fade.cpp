@@ -1,6 +1,6 @@
 // One step of a colour scheme fade: the blend of all 56 values and their application to the
 // colour elements (the window's repaint of the screen is not part of it).
-#include "theater/window/color_manager.h"
+#include "theater/window/options/color_manager.h"
 
 #include "platform/vcl/clock/fake_clock.h"
 

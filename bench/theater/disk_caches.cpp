@@ -1,7 +1,7 @@
 // "Show Info" over 20,000 cache files and one cleaner pass over 20,000 HTTP cache files that
 // trims them to half, in a temporary folder.
-#include "theater/window/disk_cache_info.h"
-#include "theater/window/http_cache_cleaner.h"
+#include "theater/window/upkeep/disk_cache_info.h"
+#include "theater/window/upkeep/http_cache_cleaner.h"
 
 #include <QDir>
 #include <QFile>

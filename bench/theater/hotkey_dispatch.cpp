@@ -5,7 +5,7 @@
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/hot_key_manager.h"
 #include "tests/theater/window/recording_hotkey_host.h"
-#include "theater/window/window_keys.h"
+#include "theater/window/keys/keys.h"
 
 #include <benchmark/benchmark.h>
 

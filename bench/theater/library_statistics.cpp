@@ -1,6 +1,6 @@
 // The "Statistics" page's summary of a library of 100,000 songs (target: under 200 ms): genres,
 // file types, sizes and bitrates of every song's track record.
-#include "theater/window/library_statistics.h"
+#include "theater/window/options/library_statistics.h"
 #include "tags/facade/mp3_tag.h"
 
 #include <benchmark/benchmark.h>

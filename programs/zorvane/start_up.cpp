@@ -21,8 +21,8 @@
 #include "theater/dialogs/about_form.h"
 #include "theater/dialogs/edit_text_form.h"
 #include "theater/dialogs/splash_form.h"
-#include "theater/window/frm_images.h"
-#include "theater/window/mini_player_form.h"
+#include "theater/window/frm_images/frm_images.h"
+#include "theater/window/frm_images/mini_player_form.h"
 
 #include <QApplication>
 #include <QGuiApplication>

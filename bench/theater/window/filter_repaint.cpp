@@ -33,9 +33,9 @@
 #include "tests/support/event_pump.h"
 #include "tests/support/temp_env.h"
 #include "theater/views/album_browser.h"
-#include "theater/window/filter_bars.h"
-#include "theater/window/frm_images.h"
-#include "theater/window/theater_filters.h"
+#include "theater/window/filters/bars.h"
+#include "theater/window/filters/filters.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -183,7 +183,7 @@ void SearchWithSongTitlesToRepaint(benchmark::State& state)
         return;
     }
     TFrmImages& window = *f.window;
-    TTheaterFilters& filters = *window.Filters();
+    TTheaterFilters& filters = *window.Parts().Filters();
     const auto showsTheSongTitlesAlbum = [&] {
         const std::vector<TAlbum*>& shown = window.AlbumBrowser()->VisibleAlbums;
         return filters.IsSearchActive() && std::find(shown.begin(), shown.end(), f.wanted) != shown.end();
@@ -231,7 +231,7 @@ void FilterEntryClickToRepaint(benchmark::State& state)
         return;
     }
     TFrmImages& window = *f.window;
-    TTheaterFilters& filters = *window.Filters();
+    TTheaterFilters& filters = *window.Parts().Filters();
     const auto onlySeventies = [&] {
         const std::vector<TAlbum*>& shown = window.AlbumBrowser()->VisibleAlbums;
         return !shown.empty() && std::all_of(shown.begin(), shown.end(), [](const TAlbum* album) {

@@ -24,7 +24,7 @@
 #include "tests/support/event_pump.h"
 #include "tests/support/temp_env.h"
 #include "theater/views/album_browser.h"
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -21,9 +21,9 @@
 #include "tests/support/event_pump.h"
 #include "tests/support/temp_env.h"
 #include "theater/views/album_browser.h"
-#include "theater/window/frm_images.h"
-#include "theater/window/redraw_kinds.h"
-#include "theater/window/redraw_regions.h"
+#include "theater/window/base/redraw_kinds.h"
+#include "theater/window/base/redraw_regions.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include <QDir>
 

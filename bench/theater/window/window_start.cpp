@@ -34,10 +34,11 @@
 #include "tests/support/event_pump.h"
 #include "tests/support/temp_env.h"
 #include "theater/views/album_browser.h"
-#include "theater/window/color_manager.h"
-#include "theater/window/frm_images.h"
-#include "theater/window/theater_colors.h"
+#include "theater/window/base/colors.h"
+#include "theater/window/frm_images/frm_images.h"
+#include "theater/window/options/color_manager.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -101,6 +102,10 @@ struct TimedStart {
         pageFaults = double(after.PageFaults - before.PageFaults);
         window->Surface().OnPresent = nullptr;
         steps = zv::bench::LogStepTimes(logOffset, startMsOfDay);
+        const QImage& front = window->Surface().Front();
+        firstFrameDigest = QCryptographicHash::hash(
+                               QByteArrayView(front.constBits(), front.sizeInBytes()), QCryptographicHash::Sha256)
+                               .toHex();
     }
 
     std::unique_ptr<TFrmImages> window;
@@ -109,6 +114,9 @@ struct TimedStart {
     double shownMs = 0;
     double firstPresentMs = -1;
     double firstFrameMs = 0;
+    // The picture of that first frame, as a digest: a change meant to leave what the window
+    // shows alone shows the same digest before and after.
+    QByteArray firstFrameDigest;
     // The process's processor time (every thread) and minor page faults over the start.
     double cpuMs = 0;
     double pageFaults = 0;
@@ -232,6 +240,7 @@ void StartToFirstFrame(benchmark::State& state)
                      "first frame with the covers\n",
                      start.createdMs, start.shownMs, start.firstPresentMs, start.firstFrameMs);
         std::fprintf(stderr, "  processor time %.0f ms, %.0f page faults\n", start.cpuMs, start.pageFaults);
+        std::fprintf(stderr, "  first frame digest %s\n", start.firstFrameDigest.constData());
         state.PauseTiming();
         start.window.reset();
         state.ResumeTiming();

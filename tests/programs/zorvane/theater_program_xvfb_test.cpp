@@ -19,8 +19,8 @@
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
-#include "theater/window/color_scheme_file.h"
-#include "theater/window/theater_colors.h"
+#include "theater/window/base/colors.h"
+#include "theater/window/options/color_scheme_file.h"
 
 #include <QDir>
 #include <QFile>

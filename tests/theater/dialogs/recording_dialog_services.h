@@ -2,7 +2,7 @@
 
 #include "online/services/scrobbler.h"
 #include "theater/dialogs/theater_dialog_services.h"
-#include "theater/window/theater_texts.h"
+#include "theater/window/base/texts.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "theater/window/screen_layout.h"
+#include "theater/window/base/screen_layout.h"
 
 // A maximised window on a 1920 x 1080 screen with both lists, both history columns and the
 // folder filter bar; text 13 pixels high (lines 16, bars 20), the menu in the title bar. Its

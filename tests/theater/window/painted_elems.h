@@ -5,7 +5,7 @@
 
 #include "drawing/elems.h"
 #include "theater/views/theater_view_services.h"
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include <functional>
 

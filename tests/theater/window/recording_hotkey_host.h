@@ -3,7 +3,7 @@
 // A key dispatcher host that records each call as a line ("command 62 3", "volume 100") and
 // answers its questions from plain fields.
 
-#include "theater/window/hotkey_dispatcher.h"
+#include "theater/window/keys/hotkey_dispatcher.h"
 
 #include <QStringList>
 

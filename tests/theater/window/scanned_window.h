@@ -15,7 +15,7 @@
 #include "tests/support/library_host.h"
 #include "tests/support/wav_writer.h"
 #include "theater/views/album_browser.h"
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include <QDir>
 #include <QFile>

@@ -14,9 +14,9 @@
 #include "library/monitor/disk_action.h"
 #include "library/scan/file_manager.h"
 #include "tests/support/files.h"
-#include "theater/window/album_list_upkeep.h"
-#include "theater/window/lyrics_search.h"
-#include "theater/window/worker_results.h"
+#include "theater/window/picture/lyrics_search.h"
+#include "theater/window/upkeep/album_list_upkeep.h"
+#include "theater/window/upkeep/worker_results.h"
 
 #include <QStringList>
 

@@ -59,7 +59,7 @@
 #include "tests/tools/zv-dialog/batch_dialog.h"
 #include "tests/tools/zv-dialog/remote.h"
 #include "tests/tools/zv-dialog/to_go_tool.h"
-#include "theater/window/theater_texts.h"
+#include "theater/window/base/texts.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "bench/theater/window/support/window_bench.h"
 
 #include "bench/library/support/large_library.h"
+#include "foundation/files/digests.h"
 #include "foundation/process/environment.h"
 #include "foundation/system/settings_store.h"
 #include "library/model/album_list.h"
@@ -8,7 +9,7 @@
 #include "library/model/model_globals.h"
 #include "library/scan/album_disk_cache.h"
 #include "theater/views/album_browser.h"
-#include "theater/window/frm_images.h"
+#include "theater/window/frm_images/frm_images.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +50,10 @@ bool WriteLargeAlbumCache(const QString& root, int albums, int songsPerAlbum, in
 
 QRgb FolderColor(const QString& folder)
 {
-    const size_t hash = qHash(folder, 7u);
+    // Of the artist's and the album's folder names only, and not by qHash, which is seeded anew in
+    // each process: the library lies in a temporary folder of another name in every run, and the
+    // same library shows the same colours in each.
+    const quint32 hash = CRC32OfString(folder.section(QLatin1Char('/'), -2).toUtf8());
     // Channels in steps of 40: two colours either match or differ far beyond JPEG's noise.
     const auto channel = [&](int shift) { return 20 + int((hash >> shift) % 6) * 40; };
     return qRgb(channel(0), channel(8), channel(16));

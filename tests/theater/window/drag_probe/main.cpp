@@ -19,8 +19,8 @@
 #include "library/model/model_globals.h"
 #include "platform/vcl/drag.h"
 #include "tests/library/model/model_fixtures.h"
-#include "theater/window/theater_drag.h"
-#include "theater/window/theater_drop.h"
+#include "theater/window/dragdrop/drag.h"
+#include "theater/window/dragdrop/drop.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
