@@ -11,6 +11,7 @@
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
 #include "foundation/threads/list_thread.h"
+#include "platform/vcl/first_frame.h"
 #include "platform/vcl/hot_key_manager.h"
 #include "platform/vcl/input_pump.h"
 #include "platform/vcl/prompt.h"
@@ -152,7 +153,8 @@ TEST_F(FrmImagesKeysTest, TheBackgroundHookServesThePlayerOnlyWhileItsSwitchIsOn
     gSettings->WriteSectionInteger(QStringLiteral("Keys"), QStringLiteral("Version"), 1);
     gSettings->WriteSectionBool(QStringLiteral("Keys"), QStringLiteral("MMNextTrack"), false);
     open();
-    EXPECT_TRUE(hook.NameOwned());
+    // The module is bound once the window has drawn its first frame.
+    EXPECT_TRUE(zv::test::pumpUntil([&] { return hook.NameOwned(); }, 30000));
     EXPECT_TRUE(hook.Property(QStringLiteral("CanGoPrevious")).contains(QStringLiteral("boolean true")));
     EXPECT_TRUE(hook.Property(QStringLiteral("CanGoNext")).contains(QStringLiteral("boolean false")));
     window->FormClose();
@@ -161,6 +163,15 @@ TEST_F(FrmImagesKeysTest, TheBackgroundHookServesThePlayerOnlyWhileItsSwitchIsOn
 
     gSettings->WriteSectionBool(QStringLiteral("Keys"), QStringLiteral("MMHook"), false);
     open();
+    // The window's own after-first-frame work is queued when its first paint is seen, before
+    // this one's second step, so the look comes after the window had its chance to bind.
+    bool windowDidItsFirstFrameWork = false;
+    vcl::AfterFirstFrame(*window->ClientWidget(), [&] {
+        QMetaObject::invokeMethod(
+            qApp, [&] { windowDidItsFirstFrameWork = true; }, Qt::QueuedConnection);
+    });
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    ASSERT_TRUE(zv::test::pumpUntil([&] { return windowDidItsFirstFrameWork; }, 30000));
     EXPECT_FALSE(hook.NameOwned());
 }
 
