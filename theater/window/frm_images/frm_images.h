@@ -402,6 +402,9 @@ private:
     void paintQuick();
     void registerBrowserResizeHandle();
     void playPendingAnim(const vcl::TRect& redraw);
+    // Before the copy of a narrowed repaint, or of one the play-state handler asked for: the
+    // main picture box of Offscreen takes the last picture shown again.
+    void restoreBoxAfterNarrowRepaint(TRedrawKind kind);
     void copyToFront(const vcl::TRect& rect);
     void createMouseAndSizing();
     void applyWindowLimits();

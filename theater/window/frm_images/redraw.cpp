@@ -24,8 +24,10 @@
 #include "theater/window/input/sizing.h"
 #include "theater/window/menus/display_modes.h"
 #include "theater/window/menus/view_panels.h"
+#include "theater/window/picture/box.h"
 #include "theater/window/picture/box_slide.h"
 #include "theater/window/picture/painter.h"
+#include "theater/window/playback/play_state.h"
 #include "theater/window/playback/commands.h"
 
 #include <QGuiApplication>
@@ -182,10 +184,12 @@ void TFrmImages::RedrawScreen(int Flags, std::unique_ptr<TAnimInfo> Anim, bool Q
                 // window gets the new picture at once.
                 if (PendingAnim && kind == TRedrawKind::Complete && !onScreen(*Widget()))
                     PendingAnim.reset();
-                if (PendingAnim && kind == TRedrawKind::Complete)
+                if (PendingAnim && kind == TRedrawKind::Complete) {
                     playPendingAnim(redraw);
-                else
+                } else {
+                    restoreBoxAfterNarrowRepaint(kind);
                     copyToFront(redraw);
+                }
             }
         }
         ClearRedrawKinds();
@@ -212,6 +216,18 @@ void TFrmImages::RepaintOneShot(bool& kind, bool skipBrowser, bool evenWhenOwed)
     // A request the repaint turned away must not narrow the next one.
     ClearRedrawKinds();
     RedrawNeeded = RedrawNeeded || owed;
+}
+
+void TFrmImages::restoreBoxAfterNarrowRepaint(TRedrawKind kind)
+{
+    // These repaints leave the main picture's painter out, though the box may hold a highlight
+    // or miss frames the picture's fade put straight on the screen: the last picture goes back
+    // so that the next expose copies what the box shows.
+    const TPlayStateHandler* playState = parts_.PlayState();
+    const bool playStateRedraw = playState && playState->PlayStateRedraw();
+    if ((kind == TRedrawKind::ListsAreaOnly || kind == TRedrawKind::UpToPlayBar || playStateRedraw)
+        && parts_.MainPictureBox())
+        parts_.MainPictureBox()->RestoreMainPicToBuffer();
 }
 
 void TFrmImages::paintQuick()

@@ -94,9 +94,9 @@ void TPlayStateHandler::started(int deck, int flags, TSongInPlay* songInPlay)
     startFlags_ = flags;
     if ((flags & kOtherDeckAlbumOrArtist) == 0)
         host_.MarkNewSongPicture();
-    startRepainting_ = true;
+    playStateRedraw_ = true;
     host_.RepaintNow(startRepaint(flags));
-    startRepainting_ = false;
+    playStateRedraw_ = false;
     host_.NotifyPlayState(1);
     if (chartedDeck(deck)) {
         ReportPlayToCharts(deck, songInPlay, kPlayStatePlaying);

@@ -92,7 +92,7 @@ public:
     // For the painters: the change flags of the start being handled (0 otherwise), whether
     // the repaint after a start runs, whether the handler itself advances to the next song.
     int StartFlags() const { return startFlags_; }
-    bool StartRepainting() const { return startRepainting_; }
+    bool PlayStateRedraw() const { return playStateRedraw_; }
     bool AutoAdvancing() const { return autoAdvancing_; }
     // The song in play at the last position event.
     TSongInPlay* PositionSong() const { return positionSong_; }
@@ -106,7 +106,7 @@ private:
 
     TPlayStateHost& host_;
     int startFlags_ = 0;
-    bool startRepainting_ = false;
+    bool playStateRedraw_ = false;
     bool autoAdvancing_ = false;
     const TSong* lastPositionSong_ = nullptr;
     TSongInPlay* positionSong_ = nullptr;

@@ -2,13 +2,16 @@
 // an album of three songs (silent output): each piece the window presents is recorded with the
 // one-shot kind its repaint had. Another song of the album shown repaints the song lists' area
 // and leaves the album browser's pixels as they were; a pause repaints the song lists' area; a
-// resume repaints the window down to the play bar.
+// resume repaints the window down to the play bar. The play state's repaints put the last
+// picture shown back into the main picture box of the off-screen picture.
 
 #include "tests/theater/window/scanned_window.h"
 #include "theater/window/frm_images/frm_images.h"
 
 #include "audio/audio_manager.h"
+#include "drawing/bitmap32.h"
 #include "foundation/process/program_globals.h"
+#include "foundation/threads/list_thread.h"
 #include "library/model/album.h"
 #include "library/model/compilation.h"
 #include "library/model/song.h"
@@ -16,17 +19,21 @@
 #include "platform/vcl/surface.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
+#include "tests/support/near_color.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
 #include "theater/views/album_browser.h"
 #include "theater/window/base/redraw_kinds.h"
 #include "theater/window/base/redraw_regions.h"
 #include "theater/window/menus/view_panels.h"
+#include "theater/window/picture/box.h"
 
 #include <QDir>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -36,11 +43,13 @@ namespace frm_images_play_repaint_test {
 using zv::test::pumpUntil;
 
 constexpr QRgb kMarker = 0xFF12F0A4;
+constexpr QRgb kCover = 0xFF2060C0;
 
 struct Piece {
     TRedrawKind kind;
     vcl::TRect rect;
     bool browserKept;  // the marker in the browser's pixels was still there
+    bool boxHeldPicture;  // the main picture box held the last picture shown
 };
 
 class FrmImagesPlayRepaintTest : public testing::Test {
@@ -58,6 +67,9 @@ protected:
         for (const char* name : {"/01 One.wav", "/02 Two.wav", "/03 Three.wav"})
             zv::test::writeAll(folder + QString::fromLatin1(name),
                                zv::test::toneWav(60 * 8000, {8000, 1, 8}));
+        QImage cover(200, 200, QImage::Format_RGB32);
+        cover.fill(kCover);
+        ASSERT_TRUE(cover.save(folder + QStringLiteral("/folder.jpg"), "JPG", 95));
     }
     void TearDown() override
     {
@@ -82,7 +94,7 @@ protected:
         ASSERT_TRUE(pumpUntil([this] { return engine().IsPlaying() && playingTitle() == "One"; }, 30000));
         window->Surface().OnPresent = [this](const QImage&, const vcl::TRect& rect) {
             const TRedrawKind kind = PendingRedrawKind();
-            pieces.push_back({kind, rect, markerKept()});
+            pieces.push_back({kind, rect, markerKept(), boxHoldsShownPicture()});
             // Whatever else repainted the browser, the mark is back for the next narrowed repaint.
             if (kind == TRedrawKind::Complete && marker)
                 window->OffscreenBitmap().Image().setPixel(marker->x(), marker->y(), kMarker);
@@ -115,6 +127,32 @@ protected:
     {
         return marker && window->OffscreenBitmap().Image().pixel(marker->x(), marker->y()) == kMarker;
     }
+    QRect box() const { return window->Layout().MainImageRect.ToQRect(); }
+    const TBitmap32* shownPicture() const { return window->Parts().MainPictureBox()->ShownPicture(); }
+    bool boxHoldsShownPicture() const
+    {
+        const TBitmap32* shown = shownPicture();
+        if (!shown || shown->Width() <= 0)
+            return false;
+        const QImage held = window->OffscreenBitmap().Image().copy(
+            QRect(box().topLeft(), QSize(shown->Width(), shown->Height())));
+        return held.convertToFormat(QImage::Format_RGB32)
+            == shown->Image().convertToFormat(QImage::Format_RGB32);
+    }
+    // The cover faded in and at rest in the box, nothing more on its way from the box's worker.
+    bool coverAtRest() const
+    {
+        const TBitmap32* shown = shownPicture();
+        TMainPictureBox& mainBox = *window->Parts().MainPictureBox();
+        TkxListThread& fades = *mainBox.thFadeInMainImage().GetThread();
+        return shown && std::abs(shown->Width() - box().width()) <= 1
+            && zv::test::NearColor(shown->Pixel(shown->Width() / 2, shown->Height() / 2), kCover, 24)
+            && mainBox.Shared().FramesInFlight.load() == 0 && fades.IsEmpty()
+            && fades.CurrentItem() == nullptr;
+    }
+    // Stale pixels in the box of the off-screen picture, as a highlight or the fade's frames put
+    // straight on the screen leave them.
+    void staleBox() { QPainter(&window->OffscreenBitmap().Image()).fillRect(box(), QColor(kMarker)); }
     // The first narrowed repaint recorded since the record was emptied.
     std::optional<Piece> firstNarrow() const
     {
@@ -172,6 +210,30 @@ TEST_F(FrmImagesPlayRepaintTest, ASongChangeInTheAlbumAPauseAndAResumeRepaintOnl
     EXPECT_EQ(upToPlayBar.Top, 0);
     EXPECT_EQ(upToPlayBar.Bottom, window->Layout().PlayBarRect.Bottom + 4);
     EXPECT_EQ(playingTitle(), QStringLiteral("Two"));
+}
+
+// Another song of the album and a resume are repainted narrowed, around the box: the box of the
+// off-screen picture takes the picture shown back before the copy, whatever it held.
+TEST_F(FrmImagesPlayRepaintTest, ThePlayStatesRepaintPutsTheShownPictureBackIntoTheBox)
+{
+    playAlbum();
+    ASSERT_TRUE(pumpUntil([this] { return coverAtRest(); }, 30000));
+
+    staleBox();
+    pieces.clear();
+    window->PlayNext(QString());
+    ASSERT_TRUE(pumpUntil([this] { return playingTitle() == "Two" && firstNarrow(); }, 30000));
+    EXPECT_EQ(firstNarrow()->kind, TRedrawKind::SongListsOnly);
+    EXPECT_TRUE(firstNarrow()->boxHeldPicture) << "another song of the album";
+
+    window->PlayPause();
+    ASSERT_TRUE(pumpUntil([this] { return engine().IsPaused() && coverAtRest(); }, 30000));
+    staleBox();
+    pieces.clear();
+    window->PlayPause();
+    ASSERT_TRUE(pumpUntil([this] { return engine().IsPlaying() && firstNarrow(); }, 30000));
+    EXPECT_EQ(firstNarrow()->kind, TRedrawKind::UpToPlayBar);
+    EXPECT_TRUE(firstNarrow()->boxHeldPicture) << "a resume";
 }
 
 }  // namespace frm_images_play_repaint_test

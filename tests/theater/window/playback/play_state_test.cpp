@@ -47,7 +47,7 @@ public:
         const char* names[] = {"whole", "songs", "upToPlayBar"};
         Log << QStringLiteral("RepaintNow %1 start=%2 flags=%3")
                    .arg(QLatin1String(names[int(area)]))
-                   .arg(Handler->StartRepainting())
+                   .arg(Handler->PlayStateRedraw())
                    .arg(Handler->StartFlags());
     }
     void RepaintPosition() override { Log << QStringLiteral("RepaintPosition"); }
@@ -149,7 +149,7 @@ TEST_F(PlayState, AStartIsChartedScrobbledAndRememberedOnlyOnThePlaylistAndAlbum
         make(3);
         EXPECT_EQ(event(c.deck, kPlayStatePlaying, 2), c.expected);
         EXPECT_EQ(handler->StartFlags(), 0);
-        EXPECT_FALSE(handler->StartRepainting());
+        EXPECT_FALSE(handler->PlayStateRedraw());
     }
 }
 
