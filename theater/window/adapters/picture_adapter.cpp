@@ -196,7 +196,7 @@ TSong* TPictureAdapter::LatestSong() const
 
 void TPictureAdapter::RepaintWith(int flags)
 {
-    views_.RedrawScreen(flags, nullptr);
+    window_.RepaintMainPicture(flags);
 }
 
 TCaptionBarColors TPictureAdapter::CaptionColors() const

@@ -87,7 +87,7 @@ public:
     void MainPictureClick(TElem* elem, int x, int y) override;
     void SetMouseOverPicture(bool over) override;
 
-    // TLyricsSearchHost.
+    // TLyricsSearchHost; RequestRedraw is the painter's too.
     void PostResult(std::unique_ptr<TLyricsRequest> request) override;
     void SetSongLyricsState(TSong* song, int state) override;
     void ReloadLyricsIfPlaying(TSong* song) override;

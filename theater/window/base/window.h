@@ -59,6 +59,9 @@ public:
     // album browser keeps its pixels. While a complete repaint is owed that one is made instead,
     // unless evenWhenOwed: then the area is painted now and the complete repaint still follows.
     virtual void RepaintOneShot(bool& kind, bool skipBrowser, bool evenWhenOwed) = 0;
+    // A repaint for the main picture with the redraw flags: the album browser keeps its pixels,
+    // unless a complete repaint is owed.
+    virtual void RepaintMainPicture(int flags) = 0;
     // Painting is allowed (after the first show's layout) and no repaint is under way.
     virtual bool CanPaintNow() const = 0;
     virtual bool IsPaintEnabled() const = 0;

@@ -114,6 +114,7 @@ public:
     bool IsRedrawNeeded() const override { return RedrawNeeded; }
     void MarkRedrawNeeded() override { RedrawNeeded = true; }
     void RepaintOneShot(bool& kind, bool skipBrowser, bool evenWhenOwed) override;
+    void RepaintMainPicture(int flags) override { RedrawScreen(flags, nullptr, false, false, true); }
     bool CanPaintNow() const override { return PaintEnabled && !painting_; }
     bool IsPaintEnabled() const override { return PaintEnabled; }
     bool StartingUp() const override { return RedrawSuppressed; }

@@ -27,8 +27,8 @@
 #include "theater/window/picture/box.h"
 #include "theater/window/picture/box_slide.h"
 #include "theater/window/picture/painter.h"
-#include "theater/window/playback/play_state.h"
 #include "theater/window/playback/commands.h"
+#include "theater/window/playback/play_state.h"
 
 #include <QGuiApplication>
 #include <QScreen>

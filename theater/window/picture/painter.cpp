@@ -417,6 +417,8 @@ void TMainPicturePainter::ExitFullscreenPic()
         main_.SetMainPictureIndex(index);
     FullScreen.Close();
     fullScreenClosed();
+    // The view covered the whole off-screen picture, the album browser's pixels too.
+    host_.RequestRedraw();
     host_.RepaintWith(0x2000 | kNewPicture);
 }
 

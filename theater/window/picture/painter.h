@@ -47,8 +47,11 @@ public:
     virtual vcl::TCanvas& OffscreenCanvas() = 0;
     // Puts the rectangle of the off-screen picture on the screen.
     virtual void PresentRect(const QRect& rect) = 0;
-    // A complete repaint of the window with the redraw flags.
+    // A complete repaint of the window with the redraw flags; the album browser keeps its pixels
+    // unless a complete repaint is owed.
     virtual void RepaintWith(int flags) = 0;
+    // The next repaint is complete (the album browser too).
+    virtual void RequestRedraw() = 0;
     virtual TCaptionBarColors CaptionColors() const = 0;
     // A song plays (the full-screen view opens only then).
     virtual bool EnginePlaying() const = 0;

@@ -3,8 +3,10 @@
 // one-shot kind its repaint had. Another song of the album shown repaints the song lists' area
 // and leaves the album browser's pixels as they were; a pause repaints the song lists' area; a
 // resume repaints the window down to the play bar. The play state's repaints put the last
-// picture shown back into the main picture box of the off-screen picture.
+// picture shown back into the main picture box of the off-screen picture. The main picture's own
+// repaints leave the browser's pixels alone, unless a complete repaint is owed.
 
+#include "tests/theater/window/painted_elems.h"
 #include "tests/theater/window/scanned_window.h"
 #include "theater/window/frm_images/frm_images.h"
 
@@ -15,6 +17,7 @@
 #include "library/model/album.h"
 #include "library/model/compilation.h"
 #include "library/model/song.h"
+#include "platform/vcl/input_pump.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/surface.h"
 #include "tests/support/event_pump.h"
@@ -27,6 +30,8 @@
 #include "theater/window/base/redraw_regions.h"
 #include "theater/window/menus/view_panels.h"
 #include "theater/window/picture/box.h"
+#include "theater/window/picture/caption.h"
+#include "theater/window/picture/painter.h"
 
 #include <QDir>
 #include <QPainter>
@@ -234,6 +239,39 @@ TEST_F(FrmImagesPlayRepaintTest, ThePlayStatesRepaintPutsTheShownPictureBackInto
     ASSERT_TRUE(pumpUntil([this] { return engine().IsPlaying() && firstNarrow(); }, 30000));
     EXPECT_EQ(firstNarrow()->kind, TRedrawKind::UpToPlayBar);
     EXPECT_TRUE(firstNarrow()->boxHeldPicture) << "a resume";
+}
+
+// The lyrics switch under the picture repaints the window for the picture's overlay: the album
+// browser keeps its pixels. Leaving the full-screen picture, which covered the browser too, owes
+// a complete repaint, and the browser is painted again.
+TEST_F(FrmImagesPlayRepaintTest, TheMainPicturesRepaintsLeaveTheBrowserAloneUnlessACompleteOneIsOwed)
+{
+    playAlbum();
+    ASSERT_TRUE(pumpUntil([this] { return coverAtRest(); }, 30000));
+    window->Surface().OnPresent = nullptr;
+    // On the caption line under the box.
+    const QRect caption(box().left(), box().bottom(), box().width(), 2 * window->Layout().LineHeight);
+    const TElem* lyricsSwitch = zv::test::FindPaintedElem(*window, [&](const TElem& e) {
+        return e.Value == CaptionValues::kLyricsSwitch && caption.intersects(e.Rect.ToQRect());
+    });
+    ASSERT_NE(lyricsSwitch, nullptr);
+    const vcl::TRect& browser = window->AlbumBrowser()->BrowserRect;
+    marker = vcl::TPoint((browser.Left + browser.Right) / 2, browser.Bottom - 3);
+    window->OffscreenBitmap().Image().setPixel(marker->x(), marker->y(), kMarker);
+    TMainPicturePainter& painter = *window->Parts().MainPicturePainter();
+    const bool lyricsShown = painter.ShowLyrics;
+    vcl::FakeInputState input;
+    vcl::InputPump pump {input};
+    const vcl::TRect r = lyricsSwitch->Rect;
+    pump.Click(&window->Surface(), vcl::TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    ASSERT_NE(painter.ShowLyrics, lyricsShown) << "the click did not reach the switch";
+    EXPECT_TRUE(markerKept()) << "the browser was painted again";
+
+    ASSERT_TRUE(painter.ToggleFullscreenPic());
+    window->OffscreenBitmap().Image().setPixel(marker->x(), marker->y(), kMarker);
+    painter.ExitFullscreenPic();
+    EXPECT_FALSE(markerKept()) << "the browser kept the full-screen picture's pixels";
+    EXPECT_FALSE(window->IsRedrawNeeded());
 }
 
 }  // namespace frm_images_play_repaint_test
