@@ -417,8 +417,6 @@ void TMainPicturePainter::ExitFullscreenPic()
         main_.SetMainPictureIndex(index);
     FullScreen.Close();
     fullScreenClosed();
-    // The view covered the whole off-screen picture, the album browser's pixels too.
-    host_.RequestRedraw();
     host_.RepaintWith(0x2000 | kNewPicture);
 }
 
@@ -426,6 +424,9 @@ void TMainPicturePainter::fullScreenClosed()
 {
     fullScreenShown_ = false;
     fullScreenElems_->FreeElems();
+    // The view covered the whole off-screen picture, the album browser's pixels too: the next
+    // repaint paints everything again.
+    host_.RequestRedraw();
     host_.RestoreSearchBox();
     host_.RepaintTitleBar();
 }
