@@ -58,21 +58,13 @@ if(ZV_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
-# The checked builds optimise lightly and keep line tables only: the sanitizers' reports stay
-# exact, and the instrumented units compile in about half the time of -O2 -g. -Og (the
-# optimisation meant for debugging) compiles a library batch in about three quarters of the time
-# of -O1 (9.7 s against 13.4 s of CPU) and its code runs close to -O1's. These options come after
-# the build type's flags, so they win.
-# The thread checker's build goes without optimisation: its tests are a few short runs (35 s of
-# CPU in all), while its libraries are compiled in full for them, and a library batch under the
-# thread checker takes about a quarter less CPU time at -O0 than at -Og (the library's second
-# batch: 7.9 s against 10.7 s).
-if(ZV_TSAN)
-  add_compile_options(-O0 -g1)
-elseif(ZV_SANITIZE)
-  add_compile_options(-Og -g1)
-endif()
+# The checked builds keep line tables only and go without optimisation: a cold run on two cores
+# is bound by the CPU its compiles take, and a library batch compiles in half the CPU time at -O0
+# (9.2 s against 18.3 s at -Og under the address checker; 7.9 s against 10.7 s under the thread
+# checker), while the tests, whose own programs were already unoptimised, take about 5% more CPU.
+# These options come after the build type's flags, so they win.
 if(ZV_SANITIZE OR ZV_TSAN)
+  add_compile_options(-O0 -g1)
   # Their programs are large (tens of MB of instrumented code), and LLVM's linker links them in
   # about half the CPU time of the system's default one (a test program of the covers: 3.0 s
   # against 5.1 s), which counts over some eighty programs. The plain builds keep the default.
