@@ -103,8 +103,8 @@ struct TimedStart {
         window->Surface().OnPresent = nullptr;
         steps = zv::bench::LogStepTimes(logOffset, startMsOfDay);
         const QImage& front = window->Surface().Front();
-        firstFrameDigest = QCryptographicHash::hash(
-                               QByteArrayView(front.constBits(), front.sizeInBytes()), QCryptographicHash::Sha256)
+        firstFrameDigest = QCryptographicHash::hash(QByteArrayView(front.constBits(), front.sizeInBytes()),
+                                                    QCryptographicHash::Sha256)
                                .toHex();
     }
 
