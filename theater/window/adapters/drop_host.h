@@ -41,9 +41,9 @@ public:
     bool MovePictureToPosition(const QString& File, int Position) override;
     QString ArtistPictureFolder() override;
     QString AlbumPictureFolder(TAlbum* Album) override;
-    // Nothing is kept here: the album menu reads the links as it opens, and the main picture's
-    // caption bar reads them again when the album's store folder changed.
-    void RefreshUrlLists() override {}
+    // The album menu reads the links as it opens, and the main picture's caption bar reads them
+    // again when the album's store folder changed.
+    void RefreshUrlLists() override {}  // nothing is kept here to refresh
     TSong* PlayingSong() override;
     void SetSongLyrics(TSong* Song, const QString& Text) override;
     void AppendArtistText(TSong* Song, const QString& Text) override;
